@@ -1,0 +1,50 @@
+# Entry points: `make run`, `make test`, `make bench`, `make fuzz`.
+# Each first installs the Debian packages it needs (only those missing).
+
+BUILD ?= build
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+CMAKE_CONFIGURE = cmake -S . -G Ninja
+
+.PHONY: all run test test-sanitize bench fuzz clean
+
+all:
+	scripts/install-deps build test
+	$(CMAKE_CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+run:
+	scripts/install-deps build
+	$(CMAKE_CONFIGURE) -B $(BUILD)-run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVH_TESTS=OFF
+	cmake --build $(BUILD)-run -j $(JOBS) --target vellumhoard
+	$(BUILD)-run/vellumhoard
+
+test:
+	scripts/install-deps build test
+	$(CMAKE_CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize:
+	scripts/install-deps build test
+	$(CMAKE_CONFIGURE) -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DVH_SANITIZE=ON
+	cmake --build $(BUILD)-asan -j $(JOBS)
+	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
+
+bench:
+	scripts/install-deps build bench
+	$(CMAKE_CONFIGURE) -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DVH_TESTS=OFF -DVH_BENCH=ON
+	cmake --build $(BUILD)-bench -j $(JOBS) --target vh_bench
+	$(BUILD)-bench/vh_bench
+
+# Runs the catalog fuzzer for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600).
+fuzz:
+	scripts/install-deps build fuzz
+	CXX=clang++ $(CMAKE_CONFIGURE) -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVH_TESTS=OFF -DVH_FUZZ=ON
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_catalog
+	mkdir -p fuzz-corpus/catalog
+	$(BUILD)-fuzz/fuzz_catalog -max_total_time=$(FUZZ_SECONDS) -max_len=8192 fuzz-corpus/catalog fuzz/seeds/catalog
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-run $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz

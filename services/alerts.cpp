@@ -1,0 +1,130 @@
+// The standard error alert, the fatal alert and debug messages.
+#include "services/alerts.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "services/encoding.h"
+#include "services/format.h"
+
+namespace vh {
+namespace {
+
+AlertPresenter g_presenter = nullptr;
+void (*g_loop_runner)() = nullptr;
+void (*g_ender)(int) = nullptr;
+void (*g_exit_hook)() = nullptr;
+void (*g_beeper)() = nullptr;
+
+void present(const AlertRequest& request) {
+  if (g_presenter) g_presenter(request);
+  else PresentAlertOnStderr(request);
+}
+
+void beep() {
+  if (g_beeper) g_beeper();
+}
+
+void end_process(int status) {
+  if (g_ender) g_ender(status);
+  else std::exit(status);
+}
+
+// Turns the space before the last "(" into a line break so that the
+// identification part stands on a line of its own.
+void break_before_id(std::string& text) {
+  size_t open = text.rfind('(');
+  if (open != std::string::npos && open > 0) text[open - 1] = '\r';
+}
+
+}  // namespace
+
+void SetAlertPresenter(AlertPresenter presenter) { g_presenter = presenter; }
+void SetQuitLoopRunner(void (*runner)()) { g_loop_runner = runner; }
+void SetProcessEnder(void (*ender)(int)) { g_ender = ender; }
+void SetExitHook(void (*hook)()) { g_exit_hook = hook; }
+void SetBeeper(void (*beeper)()) { g_beeper = beeper; }
+
+void PresentAlertOnStderr(const AlertRequest& request) {
+  std::string message = request.message;
+  for (char& c : message)
+    if (c == '\r') c = '\n';
+  std::string text = request.title.empty() ? message : request.title + ": " + message;
+  std::fprintf(stderr, "%s\n", Cp1252ToUtf8(text).c_str());
+}
+
+void EndProgram() {
+  if (g_exit_hook) g_exit_hook();
+  end_process(0);
+}
+
+std::string ErrorAlertText(const SError& error) {
+  char buffer[255];
+  std::string text(buffer, ErrorText(&error, buffer, sizeof buffer));
+  break_before_id(text);
+  return text;
+}
+
+void ShowErrorAlert(const SError* error) {
+  if (!error || (error->flags & kErrorSilent)) return;
+  try {
+    AlertRequest request;
+    request.picture_kind = 1;
+    request.beep = true;
+    request.title = "Error";
+    request.message = ErrorAlertText(*error);
+    request.commands[0] = kAlertCommandClose;
+    if (error->flags & kErrorFatal) {
+      request.button_titles[0] = "Exit";
+      request.on_choose = [](int, uint32_t) { EndProgram(); };
+    }
+    present(request);
+  } catch (...) {
+    DebugMessageF("Error 0x%8.8lX", static_cast<unsigned long>(error->code));
+  }
+}
+
+void ShowFatalError(const SError* error, const std::string& message) {
+  SetErrorReporter(nullptr, nullptr);
+  AlertRequest request;
+  request.flags = 0x100;
+  request.picture_kind = 1;
+  request.beep = true;
+  request.title = "Error";
+  request.message = error ? ErrorAlertText(*error) : message.substr(0, 255);
+  request.button_titles[0] = "Exit";
+  request.commands[0] = kAlertCommandClose;
+  try {
+    present(request);
+    if (g_loop_runner) g_loop_runner();
+  } catch (...) {
+    // Nothing more can be shown; the process ends below.
+  }
+  end_process(0);
+}
+
+void DebugMessage(const std::string& text) {
+  try {
+    AlertRequest request;
+    request.picture_kind = 3;
+    request.beep = true;
+    request.title = "Debug Message";
+    request.message = text.substr(0, 255);
+    request.commands[0] = kAlertCommandClose;
+    present(request);
+  } catch (...) {
+    beep();
+  }
+}
+
+void DebugMessageF(const char* format, ...) {
+  char buffer[255];
+  va_list args;
+  va_start(args, format);
+  size_t n = FormatTextV(buffer, sizeof buffer, format, args);
+  va_end(args);
+  DebugMessage(std::string(buffer, n));
+}
+
+}  // namespace vh

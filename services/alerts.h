@@ -1,0 +1,65 @@
+// The error alerts: the standard error alert, the top-level fatal alert and
+// the "Debug Message" alerts.
+//
+// These build alert requests exactly as the window layer's alert dialog takes
+// them and hand them to one presenter function. Until the window layer
+// installs its own presenter, the default one writes the alert to standard
+// error.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "services/error.h"
+
+namespace vh {
+
+// What an alert dialog is asked to show. Texts are Windows-1252.
+struct AlertRequest {
+  uint16_t flags = 0;        // 0x01 Return does not choose; 0x02 last button left; 0x100 window style bit
+  uint32_t picture_kind = 0; // 0 none; 1 error; 3 caution
+  bool beep = false;
+  uint32_t commands[4] = {};
+  std::string button_titles[4];  // the first, when empty, reads "OK"
+  std::string title;
+  std::string message;
+  // Called with the chosen button's number (1-4) and its command number.
+  // Without one, the command goes to the application's command dispatcher.
+  std::function<void(int button, uint32_t command)> on_choose;
+};
+
+inline constexpr uint32_t kAlertCommandClose = 1000;
+
+// Shows an alert request. May throw when the alert cannot be shown.
+using AlertPresenter = void (*)(const AlertRequest& request);
+void SetAlertPresenter(AlertPresenter presenter);  // null restores the default
+// Runs the event loop until the program quits (installed by the window
+// layer); ShowFatalError calls it after opening its alert.
+void SetQuitLoopRunner(void (*runner)());
+// Ends the process with a status; tests replace it to observe the ending.
+void SetProcessEnder(void (*ender)(int status));
+// The exit hook runs before a fatal alert's "Exit" ends the process.
+void SetExitHook(void (*hook)());
+// The system beep.
+void SetBeeper(void (*beeper)());
+
+// The default presenter: writes the title and message to standard error,
+// converted to UTF-8.
+void PresentAlertOnStderr(const AlertRequest& request);
+
+// Runs the exit hook, then ends the process with status 0.
+void EndProgram();
+
+void ShowErrorAlert(const SError* error);
+// Shows `error`, or the ready `message` when the error is null, in the
+// top-level fatal alert, runs the loop until quit and ends the process.
+void ShowFatalError(const SError* error, const std::string& message = {});
+void DebugMessage(const std::string& text);
+void DebugMessageF(const char* format, ...);
+
+// The alert text of an error: the full text cut to 255 characters, with the
+// space before the last "(" turned into a carriage return.
+std::string ErrorAlertText(const SError& error);
+
+}  // namespace vh

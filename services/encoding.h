@@ -1,0 +1,22 @@
+// Conversions between the system's 8-bit Windows-1252 texts and UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vh {
+
+// The Unicode code point of a Windows-1252 byte, or 0 for the five codes
+// that have none (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+uint32_t Cp1252ToUnicode(unsigned char byte);
+
+// Every byte becomes its character; the five undefined codes become U+FFFD.
+std::string Cp1252ToUtf8(std::string_view text);
+
+// The Windows-1252 form of a UTF-8 text, or nothing when the text is not
+// valid UTF-8 or holds a character that Windows-1252 lacks.
+std::optional<std::string> Utf8ToCp1252(std::string_view text);
+
+}  // namespace vh

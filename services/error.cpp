@@ -1,0 +1,164 @@
+// Raising errors, mapping errno, the text forms of an error and the
+// reporting sink.
+#include "services/error.h"
+
+#include <cerrno>
+#include <new>
+
+#include "services/alerts.h"
+#include "services/error_messages.h"
+#include "services/format.h"
+
+namespace vh {
+
+void ThrowError(uint32_t code) {
+  SError e;
+  e.code = code;
+  throw e;
+}
+
+void ThrowOsError(int number) {
+  SError e;
+  e.code = OsErrorToCode(number);
+  e.platform_error = number;
+  throw e;
+}
+
+void ThrowLastOsError() { ThrowOsError(errno); }
+
+uint32_t OsErrorToCode(int number) {
+  switch (number) {
+    case ENOENT: return 196711;
+    case ENOTDIR:
+    case ELOOP: return 196710;
+    case EACCES:
+    case EPERM: return 65556;
+    case EBADF: return 131174;
+    case ENOMEM: return 131173;
+    case EBUSY:
+    case ETXTBSY: return 196725;
+    case EEXIST:
+    case ENOTEMPTY: return 196723;
+    case EINVAL: return 65538;
+    case ENOSPC:
+    case EDQUOT: return 196720;
+    case ENAMETOOLONG: return 196726;
+    case EROFS: return 196718;
+    case EIO: return 65557;
+    case EADDRINUSE:
+    case EADDRNOTAVAIL: return 262249;
+    case ENETUNREACH:
+    case EHOSTUNREACH: return 262255;
+    case ECONNABORTED: return 262253;
+    case ECONNRESET: return 262250;
+    case ENOBUFS: return 262248;
+    case ETIMEDOUT: return 262252;
+    case ECONNREFUSED: return 262251;
+    default: return 65537;
+  }
+}
+
+std::string_view ErrorMessage(uint32_t code) {
+  size_t low = 0, high = kErrorMessageCount;
+  while (low < high) {
+    size_t middle = (low + high) / 2;
+    uint32_t here = kErrorMessages[middle].code;
+    if (here == code) return kErrorMessages[middle].message;
+    if (here < code) low = middle + 1;
+    else high = middle;
+  }
+  return kErrorMessages[0].message;  // 65537, the unknown error
+}
+
+size_t ErrorMessageCount() { return kErrorMessageCount; }
+uint32_t ErrorMessageCodeAt(size_t index) { return kErrorMessages[index].code; }
+
+namespace {
+
+// The four text forms differ by whether a source file and a platform number
+// are present; `with_message` adds the message and the parentheses.
+size_t format_error(const SError* e, char* buffer, size_t capacity, bool with_message) {
+  if (!e) return 0;
+  std::string_view message = ErrorMessage(e->code);
+  unsigned char prefixed[256];
+  size_t n = message.size() > 255 ? 255 : message.size();
+  prefixed[0] = static_cast<unsigned char>(n);
+  for (size_t i = 0; i < n; ++i) prefixed[i + 1] = static_cast<unsigned char>(message[i]);
+
+  int group = static_cast<int>(e->group());
+  int number = static_cast<int>(e->number());
+  long platform = e->platform_error;
+  unsigned long line = e->line;
+  bool has_file = e->source_file && e->source_file[0];
+  bool has_platform = e->platform_error != 0;
+  if (with_message) {
+    if (!has_file && !has_platform)
+      return FormatText(buffer, capacity, "%#s (ID %i/%i)", prefixed, group, number);
+    if (!has_file)
+      return FormatText(buffer, capacity, "%#s (ID %i/%i [%li])", prefixed, group, number, platform);
+    if (!has_platform)
+      return FormatText(buffer, capacity, "%#s (ID %i/%i @ %s #%lu)", prefixed, group, number,
+                        e->source_file, line);
+    return FormatText(buffer, capacity, "%#s (ID %i/%i [%li] @ %s #%lu)", prefixed, group, number,
+                      platform, e->source_file, line);
+  }
+  if (!has_file && !has_platform) return FormatText(buffer, capacity, "ID %i/%i", group, number);
+  if (!has_file) return FormatText(buffer, capacity, "ID %i/%i [%li]", group, number, platform);
+  if (!has_platform)
+    return FormatText(buffer, capacity, "ID %i/%i @ %s #%lu", group, number, e->source_file, line);
+  return FormatText(buffer, capacity, "ID %i/%i [%li] @ %s #%lu", group, number, platform,
+                    e->source_file, line);
+}
+
+std::string unlimited(const SError& e, bool with_message) {
+  std::string out(4096, '\0');
+  out.resize(format_error(&e, out.data(), out.size(), with_message));
+  return out;
+}
+
+ErrorReporter g_reporter = nullptr;
+void* g_reporter_context = nullptr;
+
+}  // namespace
+
+size_t ErrorText(const SError* error, char* buffer, size_t capacity) {
+  return format_error(error, buffer, capacity, true);
+}
+
+size_t ErrorIdText(const SError* error, char* buffer, size_t capacity) {
+  return format_error(error, buffer, capacity, false);
+}
+
+std::string ErrorText(const SError& error) { return unlimited(error, true); }
+std::string ErrorIdText(const SError& error) { return unlimited(error, false); }
+
+void SetErrorReporter(ErrorReporter reporter, void* context) {
+  g_reporter = reporter;
+  g_reporter_context = context;
+}
+
+void ReportError(const SError& error) {
+  SError copy = error;
+  try {
+    if (g_reporter) g_reporter(g_reporter_context, copy);
+    else ShowErrorAlert(&copy);
+  } catch (...) {
+    // A failure while reporting is dropped: reporting never raises.
+  }
+}
+
+SError CurrentExceptionAsError() {
+  SError e;
+  try {
+    throw;
+  } catch (const SError& caught) {
+    e = caught;
+  } catch (const std::bad_alloc&) {
+    e.code = err::kOutOfMemory;
+  } catch (...) {
+    e.code = err::kUnknown;
+  }
+  return e;
+}
+
+}  // namespace vh

@@ -1,0 +1,101 @@
+// Error codes and the SError record that carries them.
+//
+// Every failure is an error code (group in the high 16 bits, number in the
+// low 16 bits) travelling in an SError thrown by value. This header also holds
+// the message table lookup, the text forms of an error and the reporting sink
+// that event edges hand caught errors to.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vh {
+
+// Error codes the system raises by name. The full vocabulary lives in the
+// message table (error_messages.cpp).
+namespace err {
+inline constexpr uint32_t kUnknown = 65537;            // 1/1
+inline constexpr uint32_t kInvalidValue = 65538;       // 1/2
+inline constexpr uint32_t kProtocolBreach = 65539;     // 1/3
+inline constexpr uint32_t kUnimplemented = 65540;      // 1/4
+inline constexpr uint32_t kUnsupported = 65541;        // 1/5
+inline constexpr uint32_t kAborted = 65543;            // 1/7
+inline constexpr uint32_t kBadVersion = 65544;         // 1/8
+inline constexpr uint32_t kBadFormat = 65545;          // 1/9
+inline constexpr uint32_t kCorrupt = 65546;            // 1/10
+inline constexpr uint32_t kOutOfRange = 65547;         // 1/11
+inline constexpr uint32_t kNoSuchItem = 65548;         // 1/12
+inline constexpr uint32_t kDuplicateId = 65549;        // 1/13
+inline constexpr uint32_t kLimitExceeded = 65550;      // 1/14
+inline constexpr uint32_t kMissingResource = 65553;    // 1/17
+inline constexpr uint32_t kAccessDenied = 65556;       // 1/20
+inline constexpr uint32_t kHardware = 65557;           // 1/21
+inline constexpr uint32_t kUnknownViewClass = 65559;   // 1/23
+inline constexpr uint32_t kNoSuchView = 65560;         // 1/24
+inline constexpr uint32_t kInvalidObject = 65561;      // 1/25
+inline constexpr uint32_t kOutOfMemory = 131173;       // 2/101
+inline constexpr uint32_t kBadMemoryBlock = 131174;    // 2/102
+inline constexpr uint32_t kFsUnknown = 196708;         // 3/100
+inline constexpr uint32_t kNoSuchItemFs = 196710;      // 3/102
+inline constexpr uint32_t kNoSuchFile = 196711;        // 3/103
+inline constexpr uint32_t kReadOnlyVolume = 196718;    // 3/110
+inline constexpr uint32_t kVolumeFull = 196720;        // 3/112
+inline constexpr uint32_t kAlreadyExists = 196723;     // 3/115
+inline constexpr uint32_t kUnexpectedEof = 196724;     // 3/116
+inline constexpr uint32_t kFileBusy = 196725;          // 3/117
+inline constexpr uint32_t kInvalidName = 196726;       // 3/118
+}  // namespace err
+
+// Bits of SError::flags.
+inline constexpr uint32_t kErrorFatal = 0x40;
+inline constexpr uint32_t kErrorSilent = 0x80;
+
+// The error record. Raising operations fill only the code and, for errors
+// that came from the operating system, the platform error number.
+struct SError {
+  uint32_t code = 0;
+  const char* source_file = nullptr;
+  uint32_t line = 0;
+  uint32_t flags = 0;
+  int32_t platform_error = 0;
+
+  uint32_t group() const { return code >> 16; }
+  uint32_t number() const { return code & 0xFFFF; }
+};
+
+// Throws an SError with the code and every other field 0.
+[[noreturn]] void ThrowError(uint32_t code);
+// Throws an SError whose code is OsErrorToCode(number), keeping the number.
+[[noreturn]] void ThrowOsError(int number);
+// Throws for the calling thread's errno, as ThrowOsError does.
+[[noreturn]] void ThrowLastOsError();
+// Maps an errno value to an error code.
+uint32_t OsErrorToCode(int number);
+
+// The message of a code, or of 65537 when the code is not in the table.
+std::string_view ErrorMessage(uint32_t code);
+// Number of entries in the message table, and the entry at an index, so the
+// table's order can be checked.
+size_t ErrorMessageCount();
+uint32_t ErrorMessageCodeAt(size_t index);
+
+// Writes the full error text, at most `capacity` characters, and returns the
+// count written. A null error writes nothing.
+size_t ErrorText(const SError* error, char* buffer, size_t capacity);
+// Writes only the identification part ("ID 3/103 [2]").
+size_t ErrorIdText(const SError* error, char* buffer, size_t capacity);
+// Convenience forms without a length limit.
+std::string ErrorText(const SError& error);
+std::string ErrorIdText(const SError& error);
+
+// The reporting sink for errors caught at the edge of an event.
+using ErrorReporter = void (*)(void* context, const SError& error);
+void SetErrorReporter(ErrorReporter reporter, void* context);
+void ReportError(const SError& error);
+// Turns the exception in flight into an SError (std::bad_alloc becomes
+// 131173, anything else unknown 65537). Call only inside a catch block.
+SError CurrentExceptionAsError();
+
+}  // namespace vh

@@ -1,0 +1,165 @@
+// The file type table and its lookups.
+#include "services/file_types.h"
+
+#include <array>
+#include <cstring>
+
+#include "services/text_tables.h"
+
+namespace vh {
+
+const FileTypeRow kFileTypes[kFileTypeRows] = {
+    {"data", 1, 17},                 {"data/truncated", 2, 24},     {"folder", 3, 40},
+    {"folder/dropbox", 4, 44},       {"folder/uploads", 5, 43},     {"alias", 6, 16},
+    {"alias/unattached", 7, 16},     {"alias/folder", 8, 40},       {"volume", 9, 61},
+    {"device", 10, 61},              {"text/standard", 15, 18},     {"text/plain", 16, 18},
+    {"text/source", 17, 18},         {"text/html", 18, 18},         {"executable/program", 20, 10},
+    {"executable/library", 21, 12},  {"executable/plugin", 22, 11}, {"executable/settings", 23, 17},
+    {"image/standard", 30, 19},      {"image/jpeg", 31, 19},        {"image/tiff", 32, 19},
+    {"image/gif", 33, 19},           {"image/bmp", 34, 19},         {"image/png", 35, 19},
+    {"image/photoshop", 36, 19},     {"image/macpict", 37, 19},     {"audio/standard", 40, 20},
+    {"audio/wav", 41, 20},           {"audio/aiff", 42, 20},        {"audio/midi", 43, 20},
+    {"audio/mpeg", 44, 20},          {"video/standard", 50, 21},    {"video/mpeg", 51, 21},
+    {"video/quicktime", 52, 21},     {"video/avi", 53, 21},         {"archive/standard", 60, 23},
+    {"archive/zip", 61, 23},         {"archive/gzip", 62, 23},      {"archive/tar", 63, 23},
+    {"archive/stuffit", 64, 23},     {"archive/diskimage", 65, 23}, {"font/standard", 70, 22},
+    {"font/ttf", 71, 22},            {"app/pdf", 75, 17},           {"app/appleworks", 76, 17},
+    {"app/msword", 77, 17},          {"app/msexcel", 78, 17},       {"app/mspowerpoint", 79, 17},
+    {"system/appearance", 100, 17},
+};
+
+const uint8_t kFileTypesSortedByType[kFileTypeRows] = {
+    5,  7,  6,  44, 46, 47, 45, 43, 40, 37, 35, 39, 38, 36, 28, 29, 30,
+    26, 27, 0,  1,  9,  15, 16, 14, 17, 2,  3,  4,  41, 42, 22, 21, 19,
+    25, 24, 23, 18, 20, 48, 13, 11, 12, 10, 34, 32, 33, 31, 8};
+
+namespace {
+
+constexpr std::array<uint8_t, 101> make_code_index() {
+  constexpr uint8_t codes[kFileTypeRows] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 15, 16, 17,
+                                            18, 20, 21, 22, 23, 30, 31, 32, 33, 34, 35, 36, 37,
+                                            40, 41, 42, 43, 44, 50, 51, 52, 53, 60, 61, 62, 63,
+                                            64, 65, 70, 71, 75, 76, 77, 78, 79, 100};
+  std::array<uint8_t, 101> t{};
+  for (auto& v : t) v = 255;
+  for (size_t row = 0; row < kFileTypeRows; ++row) t[codes[row]] = static_cast<uint8_t>(row);
+  return t;
+}
+
+// Byte order over the shorter length, then the shorter text first.
+int compare_type(std::string_view a, std::string_view b) {
+  size_t common = a.size() < b.size() ? a.size() : b.size();
+  int c = common ? std::memcmp(a.data(), b.data(), common) : 0;
+  if (c) return c < 0 ? -1 : 1;
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+size_t copy_cut(std::string_view text, char* buffer, size_t capacity) {
+  size_t n = text.size() < capacity ? text.size() : capacity;
+  if (n) std::memcpy(buffer, text.data(), n);
+  return n;
+}
+
+// The extension keys the rule knows, with the type string each gives.
+struct ExtensionType {
+  const char key[5];
+  const char* type;
+};
+constexpr ExtensionType kExtensions[] = {
+    {"dat ", "data"},           {"aif ", "audio/aiff"},         {"avi ", "video/avi"},
+    {"bmp ", "image/bmp"},      {"c   ", "text/source"},        {"cpp ", "text/source"},
+    {"h   ", "text/source"},    {"hpp ", "text/source"},        {"dll ", "executable/library"},
+    {"doc ", "app/msword"},     {"exe ", "executable/program"}, {"gif ", "image/gif"},
+    {"gz  ", "archive/gzip"},   {"qap ", "system/appearance"},  {"htm ", "text/html"},
+    {"html", "text/html"},      {"jpg ", "image/jpeg"},         {"lnk ", "alias"},
+    {"mov ", "video/quicktime"}, {"mp3 ", "audio/mpeg"},        {"mpg ", "video/mpeg"},
+    {"pdf ", "app/pdf"},        {"png ", "image/png"},          {"ppt ", "app/mspowerpoint"},
+    {"prt ", "data/truncated"}, {"psd ", "image/photoshop"},    {"sit ", "archive/stuffit"},
+    {"tar ", "archive/tar"},    {"tif ", "image/tiff"},         {"ttf ", "font/ttf"},
+    {"txt ", "text/plain"},     {"wav ", "audio/wav"},          {"xls ", "app/msexcel"},
+    {"zip ", "archive/zip"},
+};
+
+}  // namespace
+
+const std::array<uint8_t, 101> kFileTypeCodeToRow = make_code_index();
+
+int file_type_row(std::string_view type) {
+  // Position 0 first: equal is found, smaller than the smallest is absent.
+  int c = compare_type(type, kFileTypes[kFileTypesSortedByType[0]].type);
+  if (c == 0) return kFileTypesSortedByType[0];
+  if (c < 0) return -1;
+  int low = 1, high = static_cast<int>(kFileTypeRows) - 1;
+  while (low <= high) {
+    int middle = (low + high) / 2;
+    int row = kFileTypesSortedByType[middle];
+    c = compare_type(type, kFileTypes[row].type);
+    if (c == 0) return row;
+    if (c < 0) high = middle - 1;
+    else low = middle + 1;
+  }
+  return -1;
+}
+
+uint8_t type_code_for_type(std::string_view type) {
+  int row = file_type_row(type);
+  return row < 0 ? 0 : kFileTypes[row].code;
+}
+
+uint16_t icon_for_type(std::string_view type) {
+  int row = file_type_row(type);
+  return row < 0 ? kUnknownIcon : kFileTypes[row].icon;
+}
+
+std::string_view type_for_code(unsigned code) {
+  if (code > 100) code = 0;
+  uint8_t row = kFileTypeCodeToRow[code];
+  return row == 255 ? std::string_view() : std::string_view(kFileTypes[row].type);
+}
+
+size_t type_for_code(unsigned code, char* buffer, size_t capacity, uint16_t* icon) {
+  if (code > 100) code = 0;
+  uint8_t row = kFileTypeCodeToRow[code];
+  if (icon) *icon = row == 255 ? kUnknownIcon : kFileTypes[row].icon;
+  return copy_cut(type_for_code(code), buffer, capacity);
+}
+
+size_t type_for_file_name(std::string_view name, char* buffer, size_t capacity) {
+  // from_end(k) is the k-th character from the end, lower-cased; positions
+  // before the start of the name read as spaces.
+  auto from_end = [&](size_t k) -> char {
+    return k <= name.size() ? static_cast<char>(lower_byte(name[name.size() - k])) : ' ';
+  };
+  char key[4] = {' ', ' ', ' ', ' '};
+  bool has_key = true;
+  if (from_end(2) == '.') {
+    key[0] = from_end(1);
+  } else if (from_end(3) == '.') {
+    key[0] = from_end(2);
+    key[1] = from_end(1);
+  } else if (from_end(4) == '.') {
+    key[0] = from_end(3);
+    key[1] = from_end(2);
+    key[2] = from_end(1);
+  } else if (from_end(5) == '.' && from_end(4) == 'h' && from_end(3) == 't' && from_end(2) == 'm' &&
+             from_end(1) == 'l') {
+    std::memcpy(key, "html", 4);
+  } else {
+    has_key = false;
+  }
+  if (!has_key) return copy_cut("data", buffer, capacity);
+  for (const ExtensionType& e : kExtensions)
+    if (std::memcmp(e.key, key, 4) == 0) return copy_cut(e.type, buffer, capacity);
+  if (capacity < 11) return 0;
+  std::memcpy(buffer, "wintype/", 8);
+  std::memcpy(buffer + 8, key, 3);
+  return 11;
+}
+
+std::string type_for_file_name(std::string_view name) {
+  char buffer[64];
+  return std::string(buffer, type_for_file_name(name, buffer, sizeof buffer));
+}
+
+}  // namespace vh
