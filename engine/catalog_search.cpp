@@ -31,6 +31,26 @@ bool contains_ignoring_case(std::string_view whole, std::string_view part) {
 
 namespace {
 
+// A word lowered once, matched against names through the lower-case table.
+struct LoweredWord {
+  std::string text;
+  explicit LoweredWord(std::string_view word) : text(word) {
+    for (char& ch : text) ch = static_cast<char>(lower_byte(ch));
+  }
+  bool found_in(std::string_view name) const {
+    size_t n = text.size();
+    if (n == 0 || n > name.size()) return false;
+    const char first = text[0];
+    for (size_t i = 0, last = name.size() - n; i <= last; ++i) {
+      if (static_cast<char>(lower_byte(name[i])) != first) continue;
+      size_t k = 1;
+      while (k < n && static_cast<char>(lower_byte(name[i + k])) == text[k]) ++k;
+      if (k == n) return true;
+    }
+    return false;
+  }
+};
+
 struct Range {
   bool on = false;
   uint64_t low = 0, high = 0;
@@ -53,11 +73,11 @@ std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
 
   std::string_view name_text = criteria->name_text.view();
   uint32_t query = name_signature(name_text);
-  std::vector<std::string_view> words;
+  std::vector<LoweredWord> words;
   if (criteria->options & kSearchExactPhrase) {
-    if (!name_text.empty()) words.push_back(name_text);
+    if (!name_text.empty()) words.emplace_back(name_text);
   } else {
-    words = word_list(name_text);
+    for (std::string_view word : word_list(name_text)) words.emplace_back(word);
     query &= ~kSignatureSpaceBit;
   }
   uint32_t maximum = criteria->maximum_results ? criteria->maximum_results : kDefaultMaximumResults;
@@ -65,6 +85,12 @@ std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
   Range modified(static_cast<uint64_t>(criteria->modified_from), static_cast<uint64_t>(criteria->modified_to));
   Range created(static_cast<uint64_t>(criteria->created_from), static_cast<uint64_t>(criteria->created_to));
   std::string_view type_text = criteria->type_text.view();
+  // Whether the type string of each type code holds the type text, decided
+  // once instead of once per item.
+  bool code_matches[256] = {};
+  if (!type_text.empty())
+    for (unsigned code = 0; code < 256; ++code)
+      code_matches[code] = contains_ignoring_case(type_for_code(code), type_text);
   bool full_check = size.on || modified.on || created.on || !type_text.empty();
 
   IndexView index = index_of(c);
@@ -85,14 +111,15 @@ std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
       if (modified.on && !modified.holds(static_cast<uint64_t>(r.modified()))) continue;
       if (created.on && !created.holds(static_cast<uint64_t>(r.created()))) continue;
       if (!type_text.empty()) {
-        std::string_view item_type = r.type_length() ? r.stored_type() : type_for_code(r.type_code());
-        if (!contains_ignoring_case(item_type, type_text)) continue;
+        bool holds = r.type_length() ? contains_ignoring_case(r.stored_type(), type_text)
+                                     : code_matches[r.type_code()];
+        if (!holds) continue;
       }
     }
     std::string_view name = r.name();
     bool all = true;
-    for (std::string_view word : words) {
-      if (!contains_ignoring_case(name, word)) {
+    for (const LoweredWord& word : words) {
+      if (!word.found_in(name)) {
         all = false;
         break;
       }
