@@ -14,14 +14,9 @@
 
 #include "services/date_time.h"
 #include "services/item_description.h"
+#include "services/malloc_block.h"
 
 namespace vh {
-
-// A block from malloc, so it can grow in place with realloc.
-struct FreeDeleter {
-  void operator()(uint8_t* p) const { std::free(p); }
-};
-using ImageBytes = std::unique_ptr<uint8_t[], FreeDeleter>;
 
 // Called whenever an asynchronous folder operation of the scan completes.
 using ScanProgressCallback = bool (*)(void* data);

@@ -1,0 +1,42 @@
+// Deferred file-system operations: the item is opened at once, and the
+// completion callback runs on a later turn of the event loop. The scanner
+// and the catalog loading pass are driven by these completions, so long work
+// proceeds one folder or one file per turn and the user interface stays
+// responsive.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "services/file_system.h"
+#include "services/folder_listing.h"
+
+namespace vh {
+
+// The loop installs the function that posts its wake-up message.
+void set_deferred_wakeup(void (*wakeup)());
+// Runs on that message: every reference pending now is marked done and its
+// callback called; requests made meanwhile wait for the next message.
+void dispatch_deferred_operations();
+// Takes a closed reference off the pending lists (close_ref calls it).
+void forget_deferred(ItemRef* ref);
+size_t pending_deferred_count();
+
+ItemRef* start_open_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags,
+                         DeferredCallback callback, void* data);
+ItemRef* start_open_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags,
+                           DeferredCallback callback, void* data);
+ItemRef* start_open_or_create_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding,
+                                     uint32_t flags, DeferredCallback callback, void* data);
+// Makes an open folder reference deferred (the scan's root, for example).
+void make_deferred(ItemRef* ref, DeferredCallback callback, void* data, uint8_t pending);
+
+bool open_done(ItemRef* ref);
+bool create_done(ItemRef* ref);
+void start_read(ItemRef* ref, uint64_t offset, uint32_t count, uint32_t flags);
+bool read_done(ItemRef* ref, ReadResult* out);
+void start_listing(ItemRef* ref);
+// When done, lists the folder now (unsorted); `out` may be null.
+bool listing_done(ItemRef* ref, FolderListing* out);
+
+}  // namespace vh

@@ -1,0 +1,133 @@
+// Item references: files, folders and links named by path, opened, created,
+// described, listed, read, written, renamed and deleted.
+//
+// An item is named relative to a base (the program's folder, a volume, or an
+// open folder reference) by an item path (a chain of stored names with their
+// encodings) and a final name. Names become real file-system bytes through
+// their name encoding (services/names.h).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/item_description.h"
+#include "services/malloc_block.h"
+#include "services/names.h"
+
+namespace vh {
+
+// Open flags.
+namespace open_flags {
+inline constexpr uint32_t kRead = 0x1;
+inline constexpr uint32_t kWrite = 0x2;
+inline constexpr uint32_t kDenyRead = 0x4;   // no sharing modes on Linux: accepted, not enforced
+inline constexpr uint32_t kDenyWrite = 0x8;
+inline constexpr uint32_t kNoParentIsFine = 0x10;
+inline constexpr uint32_t kReplace = 0x20;
+inline constexpr uint32_t kOpenExisting = 0x40;
+inline constexpr uint32_t kRetryReadOnly = 0x100;
+inline constexpr uint32_t kSecondStream = 0x4000;  // no second data stream on Linux
+}  // namespace open_flags
+
+// Reference kinds.
+inline constexpr uint32_t kRefFile = 1;
+inline constexpr uint32_t kRefFolder = 2;
+inline constexpr uint32_t kRefAlias = 4;
+
+struct ItemRef;
+// Completion of a deferred operation: (callback data, reference, 33).
+using DeferredCallback = void (*)(void* data, ItemRef* ref, uint32_t message);
+inline constexpr uint32_t kDeferredMessage = 33;
+
+struct ItemRef {
+  static constexpr uint32_t kValidMark = 0x1CA6C39A;
+
+  int fd = -1;
+  uint32_t mark = kValidMark;
+  std::string path;  // full path, no trailing "/" except for the root "/"
+  uint32_t kind = 0;
+  uint32_t flags = 0;
+
+  // Deferred operations.
+  bool deferred = false;
+  uint8_t pending = 0;  // 0 none, 1 open, 2 open-or-create folder, 3 read, 5 listing
+  bool done = false;
+  DeferredCallback callback = nullptr;
+  void* callback_data = nullptr;
+  uint64_t read_offset = 0;
+  uint32_t read_count = 0;
+  uint32_t read_flags = 0;
+};
+
+// Where a relative item path starts.
+struct Base {
+  uint32_t value = 1;                 // 1-255 program folder; 0xFFFFFF00 + slot a volume
+  const ItemRef* folder = nullptr;    // when set: this folder
+  static Base program() { return Base{1, nullptr}; }
+  static Base volume(uint32_t reference) { return Base{reference, nullptr}; }
+  static Base of(const ItemRef* folder) { return Base{0, folder}; }
+};
+
+// An item path block: 16-bit count, then per component a 16-bit encoding and
+// a length-prefixed name. An empty span means none.
+using ItemPath = std::span<const uint8_t>;
+bool item_path_well_formed(ItemPath path);
+
+// The folder of the running program ("Catalogs" and the settings live there).
+const std::string& program_folder();
+void set_program_folder(std::string folder);
+
+// Resolve path: the full path, or nothing when a name is unusable (then
+// `invalid_name` is set) or the base cannot be resolved.
+std::optional<std::string> resolve_path(Base base, ItemPath path, std::string_view final_name,
+                                        uint16_t final_encoding, bool* invalid_name = nullptr);
+
+// Reference guards: 65538 for null, 65561 for a wrong mark.
+ItemRef& checked_ref(ItemRef* ref);
+const ItemRef& checked_ref(const ItemRef* ref);
+
+ItemRef* open_item(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags);
+ItemRef* open_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags);
+ItemRef* open_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags);
+ItemRef* create_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags);
+ItemRef* create_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags);
+// For paths handed over by the platform (dropped files, command lines).
+ItemRef* open_by_full_path(std::string_view path, uint32_t flags, StoredName* name_out = nullptr,
+                           uint32_t* kind_out = nullptr);
+// Accepts null and references without the mark silently.
+void close_ref(ItemRef* ref);
+struct RefCloser {
+  void operator()(ItemRef* r) const { close_ref(r); }
+};
+using RefPtr = std::unique_ptr<ItemRef, RefCloser>;
+// A second reference to the same item (no open file handle).
+ItemRef* duplicate_ref(const ItemRef* ref);
+
+// The containing folder, or nothing with kNoParentIsFine when there is none.
+ItemRef* parent_folder(const ItemRef* ref, uint32_t flags);
+StoredName display_name(const ItemRef* ref);
+std::string ref_type_text(const ItemRef* ref);
+uint16_t ref_icon_id(const ItemRef* ref);
+void describe(const ItemRef* ref, ItemDescription* description);
+uint32_t count_entries(const std::string& path);
+
+struct ReadResult {
+  ImageBytes data;
+  uint32_t count = 0;
+};
+ReadResult read_file(const ItemRef* ref, uint64_t offset, uint32_t count, uint32_t read_flags);
+void write_at(ItemRef* ref, uint64_t offset, const void* data, size_t count, uint32_t flags);
+// Sets the file's length to `count`, writes the data from 0 and flushes.
+void replace_contents(ItemRef* ref, const void* data, size_t count);
+void replace_contents(ItemRef* ref, ImageBytes data, size_t count);
+// Renames in place; never replaces an existing item of the new name.
+void rename_item(ItemRef* ref, std::string_view new_name, uint16_t encoding);
+void delete_file(ItemRef* ref);
+bool same_item(const ItemRef* a, const ItemRef* b);
+
+}  // namespace vh

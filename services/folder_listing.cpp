@@ -1,0 +1,140 @@
+// Listing folders with getdents and one statx per entry.
+#include "services/folder_listing.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "services/error.h"
+#include "services/file_system.h"
+#include "services/file_types.h"
+#include "services/names.h"
+#include "services/text_tables.h"
+
+namespace vh {
+namespace {
+
+constexpr unsigned kStatxWanted = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
+
+TimeValue time_of(const statx_timestamp& t) { return from_unix_time(t.tv_sec, t.tv_nsec); }
+
+void set_dates(ItemDescription& d, const struct statx& sx) {
+  d.modified = (sx.stx_mask & STATX_MTIME) ? time_of(sx.stx_mtime) : 0;
+  d.created = (sx.stx_mask & STATX_BTIME) ? time_of(sx.stx_btime) : 0;
+}
+
+// The type of a link's target by the target's own name.
+std::string target_type(int dir_fd, const char* link_name) {
+  char target[4096];
+  ssize_t n = readlinkat(dir_fd, link_name, target, sizeof target);
+  if (n <= 0) return "data";
+  std::string_view t(target, static_cast<size_t>(n));
+  while (t.size() > 1 && t.back() == '/') t.remove_suffix(1);
+  size_t slash = t.rfind('/');
+  if (slash != std::string_view::npos) t = t.substr(slash + 1);
+  return type_for_file_name(name_from_file_system(t).text);
+}
+
+void add_entry(FolderListing& out, const ItemDescription& d, std::string_view name, std::string_view type) {
+  ListingEntry e;
+  e.description = d;
+  if (name.size() > 255) name = name.substr(0, 255);
+  if (type.size() > kListingTypeCapacity) type = type.substr(0, kListingTypeCapacity);
+  e.name_offset = static_cast<uint32_t>(out.strings.size());
+  e.name_length = static_cast<uint16_t>(name.size());
+  out.strings.append(name);
+  e.type_offset = static_cast<uint32_t>(out.strings.size());
+  e.type_length = static_cast<uint8_t>(type.size());
+  out.strings.append(type);
+  out.entries.push_back(e);
+}
+
+}  // namespace
+
+FolderListing list_folder(const ItemRef* folder, bool sorted) {
+  const ItemRef& f = checked_ref(folder);
+  if (f.path.empty()) ThrowError(err::kUnknown);
+  FolderListing out;
+  int dir_fd = ::open(f.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) return out;
+  DIR* dir = fdopendir(dir_fd);
+  if (!dir) {
+    ::close(dir_fd);
+    return out;
+  }
+  while (dirent* entry = readdir(dir)) {
+    const char* raw = entry->d_name;
+    if (raw[0] == '.') continue;  // hidden, and "." and ".."
+    unsigned char dt = entry->d_type;
+    if (dt == DT_CHR || dt == DT_BLK || dt == DT_FIFO || dt == DT_SOCK) continue;  // system
+
+    struct statx sx {};
+    if (statx(dir_fd, raw, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxWanted, &sx) != 0) continue;
+    ItemDescription d;
+    std::string type;
+    if (S_ISREG(sx.stx_mode)) {
+      d.kind = item_kind::kFile;
+      d.size = sx.stx_size;
+      set_dates(d, sx);
+    } else if (S_ISDIR(sx.stx_mode)) {
+      d.kind = item_kind::kFolder;
+      d.item_count = 0xFFFF;
+      set_dates(d, sx);
+      type = "folder";
+    } else if (S_ISLNK(sx.stx_mode)) {
+      struct statx target {};
+      if (statx(dir_fd, raw, AT_NO_AUTOMOUNT, kStatxWanted, &target) != 0) {
+        d.kind = item_kind::kAlias | item_kind::kAliasMissing;
+        set_dates(d, sx);
+        type = "alias/unattached";
+      } else if (S_ISDIR(target.stx_mode)) {
+        d.kind = item_kind::kAlias | item_kind::kAliasFolder;
+        d.item_count = 0xFFFF;
+        set_dates(d, sx);
+        type = "alias/folder";
+      } else {
+        d.kind = item_kind::kAlias;
+        d.size = target.stx_size;
+        set_dates(d, target);
+        type = target_type(dir_fd, raw);
+      }
+    } else {
+      continue;  // devices, pipes, sockets
+    }
+    StoredName name = name_from_file_system(raw);
+    d.name_encoding = name.encoding;
+    if (d.kind == item_kind::kFile) type = type_for_file_name(name.text);
+    add_entry(out, d, name.text, type);
+  }
+  closedir(dir);
+
+  if (sorted) {
+    std::vector<uint32_t> order(out.entries.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      return folded_less(out.name(out.entries[a]), out.name(out.entries[b]));
+    });
+    std::vector<ListingEntry> entries;
+    entries.reserve(order.size());
+    for (uint32_t i : order) entries.push_back(out.entries[i]);
+    out.entries = std::move(entries);
+  }
+  return out;
+}
+
+uint32_t count_entries(const std::string& path) {
+  DIR* dir = opendir(path.c_str());
+  if (!dir) return 0;
+  uint32_t count = 0;
+  while (dirent* entry = readdir(dir)) {
+    const char* n = entry->d_name;
+    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+    ++count;
+  }
+  closedir(dir);
+  return count;
+}
+
+}  // namespace vh

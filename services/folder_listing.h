@@ -1,0 +1,47 @@
+// Folder listings: the entries of one folder as item descriptions, with
+// their names and type texts kept in one string area.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/item_description.h"
+
+namespace vh {
+
+struct ItemRef;
+
+struct ListingEntry {
+  ItemDescription description;  // buffers unused; texts are in the string area
+  uint32_t name_offset = 0;
+  uint32_t type_offset = 0;
+  uint16_t name_length = 0;
+  uint8_t type_length = 0;
+};
+
+struct FolderListing {
+  std::vector<ListingEntry> entries;
+  std::string strings;
+
+  std::string_view name(const ListingEntry& e) const { return {strings.data() + e.name_offset, e.name_length}; }
+  std::string_view type(const ListingEntry& e) const { return {strings.data() + e.type_offset, e.type_length}; }
+  bool empty() const { return entries.empty(); }
+};
+
+// Type texts in listings are at most 48 characters.
+inline constexpr size_t kListingTypeCapacity = 48;
+
+// Lists a folder: hidden entries (names beginning with ".") and system
+// entries (neither file, folder nor link) are left out. Links are recorded,
+// never followed: a link to a file takes the target's size, dates and type,
+// a link to a folder is 4|0x40 "alias/folder", a dangling one 4|0x20
+// "alias/unattached" with the link's own dates. With `sorted`, entries come
+// in folded text order of their names. An unreadable folder lists as empty.
+FolderListing list_folder(const ItemRef* folder, bool sorted);
+
+// Entries of a folder except "." and "..", hidden and system ones included.
+uint32_t count_entries(const std::string& path);
+
+}  // namespace vh

@@ -1,0 +1,93 @@
+// Mounted volumes: the list, their names and kinds, the references that name
+// them for the rest of the run, and ejecting.
+//
+// The list comes from a volume source: the real one reads the mount table,
+// the fake one (for tests) stands folders under a temporary directory in for
+// mounted disks.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vh {
+
+// Drive kinds.
+namespace drive_kind {
+inline constexpr uint32_t kRamDisk = 0x100;
+inline constexpr uint32_t kNetwork = 0x200;
+inline constexpr uint32_t kRemovable = 0x300;
+inline constexpr uint32_t kFixed = 0x400;
+inline constexpr uint32_t kCdRom = 0x500;
+}  // namespace drive_kind
+
+inline constexpr uint32_t kVolumeReferenceBase = 0xFFFFFF00;
+
+struct VolumeInfo {
+  uint64_t capacity = 0;
+  uint64_t used = 0;
+  uint32_t drive_kind = 0;
+  std::string name;  // stored form (see names.h)
+  uint16_t name_encoding = 0;
+  uint32_t reference = 0;  // 0xFFFFFF00 + slot
+  std::string mount_point;
+  std::string device;  // block device, or empty
+};
+
+// A mounted volume as its source reports it (before references are given).
+struct MountedVolume {
+  std::string mount_point;
+  std::string device;
+  std::string fs_type;
+  std::string label;  // raw bytes, may be empty
+  uint32_t drive_kind = 0;
+  uint64_t capacity = 0;
+  uint64_t used = 0;
+};
+
+class VolumeSource {
+ public:
+  virtual ~VolumeSource() = default;
+  virtual std::vector<MountedVolume> mounted() = 0;
+  // Unmounts and ejects a CD-ROM or removable volume; does nothing for
+  // others. Raises on failure.
+  virtual void eject(const MountedVolume& volume) = 0;
+};
+
+// Reads /proc/self/mountinfo, /dev/disk/by-label, /sys/class/block, statvfs.
+class LinuxVolumeSource : public VolumeSource {
+ public:
+  std::vector<MountedVolume> mounted() override;
+  void eject(const MountedVolume& volume) override;
+};
+
+// Volumes as folders chosen by a test; ejecting records the mount point and
+// takes the volume off the list.
+class FakeVolumeSource : public VolumeSource {
+ public:
+  std::vector<MountedVolume> volumes;
+  std::vector<std::string> ejected;
+  std::vector<MountedVolume> mounted() override { return volumes; }
+  void eject(const MountedVolume& volume) override;
+};
+
+// The source in use (the Linux one unless a test installs another).
+VolumeSource& volume_source();
+void set_volume_source(VolumeSource* source);  // null restores the Linux one
+
+// Parses the text of /proc/self/mountinfo into the volumes worth listing.
+std::vector<MountedVolume> parse_mountinfo(const std::string& text);
+
+std::vector<VolumeInfo> list_volumes();
+// The mount point that a volume reference names, when it was listed.
+std::optional<std::string> volume_mount_point(uint32_t reference);
+// The volume whose mount point is exactly `path`.
+std::optional<VolumeInfo> volume_at(const std::string& path);
+// The volume that holds `path` (the longest mount point above it).
+std::optional<VolumeInfo> volume_holding(const std::string& path);
+void eject_volume(uint32_t reference);
+void eject_volume_of_path(const std::string& path);
+
+}  // namespace vh
