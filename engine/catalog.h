@@ -7,12 +7,16 @@
 // descendant count D are exactly F+1 ... F+D.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "services/date_time.h"
+#include "services/file_system.h"
+#include "services/folder_listing.h"
 #include "services/item_description.h"
 #include "services/malloc_block.h"
 
@@ -20,6 +24,21 @@ namespace vh {
 
 // Called whenever an asynchronous folder operation of the scan completes.
 using ScanProgressCallback = bool (*)(void* data);
+
+// One open folder of a scan; level 0 is the catalogued root.
+struct ScanLevel {
+  RefPtr folder;
+  FolderListing listing;
+  std::vector<uint32_t> sorted;  // listing entries in folded text order of their names
+  uint32_t next_entry = 0;
+  uint32_t entry_count = 0;
+  uint32_t folder_number = 0;
+  uint32_t record_offset = 0;
+  uint64_t total_at_entry = 0;
+};
+
+// Folders are entered down to 31 levels below the root.
+inline constexpr int kScanLevels = 32;
 
 struct Catalog {
   static constexpr uint32_t kValidMark = 0x9AEAE7D3;
@@ -43,6 +62,10 @@ struct Catalog {
   uint8_t scan_state = 0;  // 1 opening, 2 listing, 3 walking, 255 finished
   uint8_t depth = 0;
   uint8_t folder_changed = 0;
+  std::array<ScanLevel, kScanLevels> levels;
+  Str63 current_folder_name;
+  uint16_t current_folder_encoding = 0;
+  uint64_t root_device = 0;  // the scan stays on the root's file system
 };
 
 // Numbers the catalog stores about itself.
@@ -97,6 +120,10 @@ void catalog_begin_image(Catalog* catalog, uint8_t kind, TimeValue catalogued);
 // Appends one record with the given parent and returns its offset. The
 // description's name, type text and comment buffers give the texts.
 uint32_t catalog_append(Catalog* catalog, const ItemDescription& item, uint32_t parent);
+// The same with the texts given directly (the description's buffers are not
+// read).
+uint32_t catalog_append_texts(Catalog* catalog, const ItemDescription& item, std::string_view name,
+                              std::string_view type, std::string_view comment, uint32_t parent);
 // Sets a folder's descendant count and size once everything beneath it has
 // been appended.
 void catalog_finish_folder(Catalog* catalog, uint32_t folder_number, uint32_t record_offset,

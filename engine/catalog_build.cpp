@@ -58,12 +58,18 @@ void catalog_begin_image(Catalog* catalog, uint8_t kind, TimeValue catalogued) {
 }
 
 uint32_t catalog_append(Catalog* catalog, const ItemDescription& item, uint32_t parent) {
+  return catalog_append_texts(catalog, item, item.name ? item.name->view() : std::string_view(),
+                              item.type_text ? item.type_text->view() : std::string_view(),
+                              item.comment ? item.comment->view() : std::string_view(), parent);
+}
+
+uint32_t catalog_append_texts(Catalog* catalog, const ItemDescription& item, std::string_view name,
+                              std::string_view type, std::string_view comment, uint32_t parent) {
   Catalog& c = checked_catalog(catalog);
   if (!c.image) ThrowError(err::kProtocolBreach);
-
-  std::string_view name = item.name ? item.name->view() : std::string_view();
-  std::string_view type = item.type_text ? item.type_text->view() : std::string_view();
-  std::string_view comment = item.comment ? item.comment->view() : std::string_view();
+  if (name.size() > 255) name = name.substr(0, 255);
+  if (type.size() > 255) type = type.substr(0, 255);
+  if (comment.size() > 255) comment = comment.substr(0, 255);
   uint8_t type_code = type_code_for_type(type);
   if (type_code != 0 || !(c.options & kKeepTypeTexts)) type = {};
   if (!(c.options & kKeepComments)) comment = {};

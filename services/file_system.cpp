@@ -13,6 +13,7 @@
 #include "services/error.h"
 #include "services/file_types.h"
 #include "services/folder_listing.h"
+#include "services/posix_io.h"
 #include "services/volumes.h"
 
 namespace vh {
@@ -360,30 +361,12 @@ ReadResult read_file(const ItemRef* ref, uint64_t offset, uint32_t count, uint32
   return result;
 }
 
-namespace {
-
-void write_all(int fd, uint64_t offset, const void* data, size_t count) {
-  const uint8_t* p = static_cast<const uint8_t*>(data);
-  size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::pwrite(fd, p + done, count - done, static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowLastOsError();
-    }
-    if (n == 0) ThrowError(err::kFsUnknown);  // a short write
-    done += static_cast<size_t>(n);
-  }
-}
-
-}  // namespace
-
 void write_at(ItemRef* ref, uint64_t offset, const void* data, size_t count, uint32_t flags) {
   ItemRef& r = checked_ref(ref);
   if (!data || count == 0) ThrowError(err::kInvalidValue);
   if (flags & open_flags::kSecondStream) ThrowError(err::kUnsupported);
   if (r.fd < 0) ThrowError(196714);
-  write_all(r.fd, offset, data, count);
+  write_fully(r.fd, offset, data, count);
 }
 
 void replace_contents(ItemRef* ref, const void* data, size_t count) {
@@ -391,7 +374,7 @@ void replace_contents(ItemRef* ref, const void* data, size_t count) {
   if (!data || count == 0) ThrowError(err::kInvalidValue);
   if (r.fd < 0) ThrowError(196714);
   if (ftruncate(r.fd, static_cast<off_t>(count)) != 0) ThrowLastOsError();
-  write_all(r.fd, 0, data, count);
+  write_fully(r.fd, 0, data, count);
   if (fsync(r.fd) != 0) ThrowLastOsError();
 }
 
@@ -442,6 +425,12 @@ void delete_file(ItemRef* ref) {
     r.fd = -1;
   }
   if (::unlink(r.path.c_str()) != 0) ThrowLastOsError();
+}
+
+uint64_t device_of_path(const std::string& path) {
+  struct statx sx {};
+  if (statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE, &sx) != 0) return 0;
+  return (uint64_t{sx.stx_dev_major} << 32) | sx.stx_dev_minor;
 }
 
 bool same_item(const ItemRef* a, const ItemRef* b) {

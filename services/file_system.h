@@ -129,5 +129,8 @@ void replace_contents(ItemRef* ref, ImageBytes data, size_t count);
 void rename_item(ItemRef* ref, std::string_view new_name, uint16_t encoding);
 void delete_file(ItemRef* ref);
 bool same_item(const ItemRef* a, const ItemRef* b);
+// The file system an item lives on (0 when it cannot be told), as folder
+// listings report it for their entries.
+uint64_t device_of_path(const std::string& path);
 
 }  // namespace vh

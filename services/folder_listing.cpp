@@ -107,6 +107,7 @@ FolderListing list_folder(const ItemRef* folder, bool sorted) {
     d.name_encoding = name.encoding;
     if (d.kind == item_kind::kFile) type = type_for_file_name(name.text);
     add_entry(out, d, name.text, type);
+    out.entries.back().device = (uint64_t{sx.stx_dev_major} << 32) | sx.stx_dev_minor;
   }
   closedir(dir);
 

@@ -19,6 +19,7 @@ struct ListingEntry {
   uint32_t type_offset = 0;
   uint16_t name_length = 0;
   uint8_t type_length = 0;
+  uint64_t device = 0;  // the file system the entry lives on
 };
 
 struct FolderListing {

@@ -1,0 +1,162 @@
+// The cataloging job: name, clash, scan, file, row, eject, rename.
+#include "engine/cataloging_job.h"
+
+#include "engine/catalog_file.h"
+#include "engine/catalog_layout.h"
+#include "engine/catalog_search.h"
+#include "framework/platform/event_loop.h"
+#include "services/text_tables.h"
+#include "services/volumes.h"
+
+namespace vh {
+
+std::string catalog_name_for(std::string_view display_name) {
+  std::string name(display_name.substr(0, std::min<size_t>(display_name.size(), 63)));
+  size_t colon = name.find(':');
+  if (colon != std::string::npos) name[colon] = ' ';
+  for (char& c : name) {
+    switch (c) {
+      case 0: case 10: case 13:
+      case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\': case '|':
+        c = ' ';
+        break;
+      default:
+        break;
+    }
+  }
+  while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
+  size_t start = name.find_first_not_of(". ");
+  name = start == std::string::npos ? std::string() : name.substr(start);
+  return name.empty() ? "untitled" : name;
+}
+
+bool name_needs_rename(std::string_view final_name) {
+  return final_name.size() < 3 || contains_ignoring_case(final_name, "untitled");
+}
+
+CatalogingJob::CatalogingJob(CatalogRows& rows, const ItemRef* catalogs_folder, EventLoop& loop,
+                             const ItemRef* item, const StoredName& display_name, bool eject,
+                             JobObserver& observer)
+    : rows_(rows),
+      catalogs_folder_(catalogs_folder),
+      loop_(loop),
+      item_(duplicate_ref(item)),
+      display_name_(display_name),
+      observer_(observer) {
+  name_ = {catalog_name_for(display_name.text), display_name.encoding};
+  if (eject) eject_ref_.reset(duplicate_ref(item));
+  catalog_.reset(create_catalog(catalog_layout::kKeepTypeTexts | catalog_layout::kKeepComments));
+}
+
+CatalogingJob::~CatalogingJob() = default;
+
+void CatalogingJob::begin() {
+  if (rows_.find_by_name(name_.text, name_.encoding)) {
+    waiting_for_answer_ = true;
+    observer_.ask_clash(name_.text);
+    return;
+  }
+  start_scan();
+}
+
+void CatalogingJob::answer_clash(ClashAnswer answer) {
+  if (!waiting_for_answer_ || done_) return;
+  waiting_for_answer_ = false;
+  switch (answer) {
+    case ClashAnswer::kCancel:
+      cancel();
+      return;
+    case ClashAnswer::kRename:
+      rename_when_done_ = true;
+      break;
+    case ClashAnswer::kReplace:
+      if (CatalogRow* old = rows_.find_by_name(name_.text, name_.encoding)) {
+        try {
+          rows_.delete_catalog(old->number, catalogs_folder_);
+        } catch (const SError& e) {
+          fail(e);
+          return;
+        }
+      }
+      break;
+  }
+  start_scan();
+}
+
+void CatalogingJob::start_scan() {
+  try {
+    scan_start(catalog_.get(), item_.get(), progress_callback, this);
+  } catch (const SError& e) {
+    fail(e);
+    return;
+  }
+  last_update_ms_ = loop_.backend().now_ms();
+  observer_.started(display_name_.text);
+}
+
+bool CatalogingJob::progress_callback(void* data) {
+  static_cast<CatalogingJob*>(data)->step();
+  return true;
+}
+
+void CatalogingJob::step() {
+  if (done_) return;
+  bool going_on;
+  try {
+    going_on = scan_step(catalog_.get());
+  } catch (...) {
+    fail(CurrentExceptionAsError());
+    return;
+  }
+  if (!going_on) {
+    complete();
+    return;
+  }
+  ScanProgress progress;
+  if (scan_progress(catalog_.get(), &progress)) {
+    uint64_t now = loop_.backend().now_ms();
+    if (now - last_update_ms_ > 500) {
+      last_update_ms_ = now;
+      observer_.progress(progress);
+    }
+  }
+}
+
+void CatalogingJob::complete() {
+  CatalogRow* row = nullptr;
+  try {
+    uint32_t length = 0;
+    const uint8_t* image = catalog_image(catalog_.get(), &length);
+    StoredName final_name = write_catalog_file(catalogs_folder_, name_.text, name_.encoding, image, length);
+    row = &rows_.add_row(final_name.text, final_name.encoding, std::move(catalog_));
+  } catch (...) {
+    fail(CurrentExceptionAsError());
+    return;
+  }
+  if (eject_ref_) {
+    try {
+      eject_volume_of_path(eject_ref_->path);
+    } catch (const SError&) {
+      // A disk that will not eject is left where it is.
+    }
+  }
+  done_ = true;
+  observer_.finished(row, nullptr);
+  if (rename_when_done_ || name_needs_rename(row->name)) observer_.ask_rename(*row);
+}
+
+void CatalogingJob::fail(const SError& error) {
+  catalog_.reset();
+  done_ = true;
+  observer_.finished(nullptr, &error);
+  ReportError(error);
+}
+
+void CatalogingJob::cancel() {
+  if (done_) return;
+  catalog_.reset();
+  done_ = true;
+  observer_.finished(nullptr, nullptr);
+}
+
+}  // namespace vh

@@ -1,0 +1,94 @@
+// A cataloging job: one volume or folder being catalogued, from the name
+// clash question to the catalog row. The Cataloging window, the "Replace?"
+// alert and the Rename Item dialog reach the job through the small
+// interfaces below; the command-line companion implements them on the
+// terminal.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/catalog.h"
+#include "engine/catalog_rows.h"
+#include "engine/catalog_scan.h"
+#include "services/error.h"
+#include "services/names.h"
+
+namespace vh {
+
+class EventLoop;
+
+// The catalog name of a volume or folder: its display name cut to 63
+// characters, the first ":" turned into a space, trailing spaces and periods
+// removed. Characters no file name may hold become spaces too, and leading
+// periods and spaces go, so the catalog file can always be written; a name
+// left empty becomes "untitled".
+std::string catalog_name_for(std::string_view display_name);
+
+// Whether a finished catalog's name looks generic enough to ask for a
+// better one: 2 characters or fewer, or "untitled" in any letter case.
+bool name_needs_rename(std::string_view final_name);
+
+enum class ClashAnswer { kCancel, kRename, kReplace };
+
+// What the job tells the user, and asks.
+class JobObserver {
+ public:
+  virtual ~JobObserver() = default;
+  // The scan has started (the Cataloging window is shown).
+  virtual void started(const std::string& /*display_name*/) {}
+  // At most every 500 ms, and only when the scan entered another folder.
+  virtual void progress(const ScanProgress& /*progress*/) {}
+  // A row with the same name exists: answer with `answer_clash`, now or later.
+  virtual void ask_clash(const std::string& /*catalog_name*/) {}
+  // The job is over (the Cataloging window closes): `row` is the new row, or
+  // null when the job was cancelled or failed.
+  virtual void finished(CatalogRow* /*row*/, const SError* /*error*/) {}
+  // The new row's name should be changed (the Rename Item dialog).
+  virtual void ask_rename(CatalogRow& /*row*/) {}
+};
+
+class CatalogingJob {
+ public:
+  // Prepares the job. `eject` asks for the volume to be ejected when the
+  // catalog is stored. Call begin() to start.
+  CatalogingJob(CatalogRows& rows, const ItemRef* catalogs_folder, EventLoop& loop, const ItemRef* item,
+                const StoredName& display_name, bool eject, JobObserver& observer);
+  ~CatalogingJob();
+
+  // Starts the scan, or asks the clash question first.
+  void begin();
+  void answer_clash(ClashAnswer answer);
+  // Cancels: the partial catalog is dropped and no file is written.
+  void cancel();
+
+  bool done() const { return done_; }
+  const std::string& catalog_name() const { return name_.text; }
+  Catalog* catalog() const { return catalog_.get(); }
+  bool rename_when_done() const { return rename_when_done_; }
+
+ private:
+  static bool progress_callback(void* data);
+  void step();
+  void start_scan();
+  void complete();
+  void fail(const SError& error);
+
+  CatalogRows& rows_;
+  const ItemRef* catalogs_folder_;
+  EventLoop& loop_;
+  RefPtr item_;
+  RefPtr eject_ref_;
+  StoredName display_name_;
+  StoredName name_;
+  JobObserver& observer_;
+  CatalogPtr catalog_;
+  bool rename_when_done_ = false;
+  bool waiting_for_answer_ = false;
+  bool done_ = false;
+  uint64_t last_update_ms_ = 0;
+};
+
+}  // namespace vh
