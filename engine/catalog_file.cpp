@@ -4,25 +4,35 @@
 #include "services/deferred_ops.h"
 #include "services/number_text.h"
 #include "services/pending_file.h"
+#include "services/text_tables.h"
 
 namespace vh {
 
 StoredName write_catalog_file(const ItemRef* catalogs_folder, std::string_view name, uint16_t encoding,
                               const uint8_t* image, uint32_t length) {
+  // Catalog names are unique ignoring letter case, as the catalog rows are,
+  // even where the file system tells "Disk" from "disk".
+  FolderListing existing = list_folder(catalogs_folder, false);
+  auto taken = [&](std::string_view candidate) {
+    for (const ListingEntry& e : existing.entries)
+      if (text_equal(existing.name(e), e.description.name_encoding, candidate, encoding, true)) return true;
+    return false;
+  };
   PendingFile file(catalogs_folder, image, length);
-  if (file.publish(name, encoding)) return {std::string(name), encoding};
+  if (!taken(name) && file.publish(name, encoding)) return {std::string(name), encoding};
   std::string_view stem = name.substr(0, std::min<size_t>(name.size(), 250));
   for (unsigned n = 2; n <= 99; ++n) {
     std::string numbered = std::string(stem) + number_text(n);
-    if (file.publish(numbered, encoding)) return {numbered, encoding};
+    if (!taken(numbered) && file.publish(numbered, encoding)) return {numbered, encoding};
   }
   ThrowError(err::kAlreadyExists);
 }
 
-CatalogLoader::CatalogLoader(const std::string& base_folder, Handlers handlers) : handlers_(std::move(handlers)) {
+CatalogLoader::CatalogLoader(const std::string& base_folder, Handlers handlers, std::string_view folder_name)
+    : handlers_(std::move(handlers)) {
   RefPtr base(open_by_full_path(base_folder, 0));
   if (base->kind != kRefFolder) ThrowError(196715);
-  folder_.reset(start_open_or_create_folder(Base::of(base.get()), {}, "Catalogs", 0, 0, completion, this));
+  folder_.reset(start_open_or_create_folder(Base::of(base.get()), {}, folder_name, kEncodingRaw, 0, completion, this));
 }
 
 CatalogLoader::~CatalogLoader() = default;

@@ -46,9 +46,9 @@ class CatalogLoader {
     std::function<void(bool search_requested)> finished;
   };
 
-  // Opens (creating when missing) the folder "Catalogs" inside `base_folder`
-  // and starts the pass.
-  CatalogLoader(const std::string& base_folder, Handlers handlers);
+  // Opens (creating when missing) the folder `folder_name` inside
+  // `base_folder` and starts the pass.
+  CatalogLoader(const std::string& base_folder, Handlers handlers, std::string_view folder_name = "Catalogs");
   ~CatalogLoader();
 
   uint8_t state() const { return state_; }
