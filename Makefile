@@ -32,11 +32,15 @@ test-sanitize:
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
 
+BENCH_TREE ?= /tmp/vh-bench-tree
+
 bench:
 	scripts/install-deps build bench
 	$(CMAKE_CONFIGURE) -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DVH_TESTS=OFF -DVH_BENCH=ON
-	cmake --build $(BUILD)-bench -j $(JOBS) --target vh_bench
+	cmake --build $(BUILD)-bench -j $(JOBS)
 	$(BUILD)-bench/vh_bench
+	[ -d $(BENCH_TREE) ] || python3 bench/gen_tree.py $(BENCH_TREE) 300000 42
+	$(BUILD)-bench/vh_scan_bench $(BENCH_TREE) $(BUILD)-bench/walk_floor $(BUILD)-bench/vellumhoard-cli
 
 # Runs the catalog fuzzer for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600).
 fuzz:

@@ -121,9 +121,11 @@ void catalog_begin_image(Catalog* catalog, uint8_t kind, TimeValue catalogued);
 // description's name, type text and comment buffers give the texts.
 uint32_t catalog_append(Catalog* catalog, const ItemDescription& item, uint32_t parent);
 // The same with the texts given directly (the description's buffers are not
-// read).
+// read). `known_type_code`, when not negative, is the type's code in the file
+// type table (0: not in it), saving the lookup.
 uint32_t catalog_append_texts(Catalog* catalog, const ItemDescription& item, std::string_view name,
-                              std::string_view type, std::string_view comment, uint32_t parent);
+                              std::string_view type, std::string_view comment, uint32_t parent,
+                              int known_type_code = -1);
 // Sets a folder's descendant count and size once everything beneath it has
 // been appended.
 void catalog_finish_folder(Catalog* catalog, uint32_t folder_number, uint32_t record_offset,

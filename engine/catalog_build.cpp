@@ -64,13 +64,15 @@ uint32_t catalog_append(Catalog* catalog, const ItemDescription& item, uint32_t 
 }
 
 uint32_t catalog_append_texts(Catalog* catalog, const ItemDescription& item, std::string_view name,
-                              std::string_view type, std::string_view comment, uint32_t parent) {
+                              std::string_view type, std::string_view comment, uint32_t parent,
+                              int known_type_code) {
   Catalog& c = checked_catalog(catalog);
   if (!c.image) ThrowError(err::kProtocolBreach);
   if (name.size() > 255) name = name.substr(0, 255);
   if (type.size() > 255) type = type.substr(0, 255);
   if (comment.size() > 255) comment = comment.substr(0, 255);
-  uint8_t type_code = type_code_for_type(type);
+  uint8_t type_code =
+      known_type_code >= 0 ? static_cast<uint8_t>(known_type_code) : type_code_for_type(type);
   if (type_code != 0 || !(c.options & kKeepTypeTexts)) type = {};
   if (!(c.options & kKeepComments)) comment = {};
 

@@ -31,6 +31,28 @@ uint8_t catalog_kind_of(const ItemRef* root) {
 
 void clear_level(ScanLevel& level) { level = ScanLevel{}; }
 
+// The entries' order: folded text order of their names. Most comparisons
+// are settled by the first eight folded bytes, packed into one number.
+void sort_entries(const FolderListing& listing, std::vector<uint32_t>& order) {
+  struct Key {
+    uint64_t prefix;
+    uint32_t index;
+  };
+  std::vector<Key> keys(listing.entries.size());
+  for (uint32_t i = 0; i < keys.size(); ++i) {
+    std::string_view name = listing.name(listing.entries[i]);
+    uint64_t prefix = 0;
+    for (size_t k = 0; k < 8; ++k) prefix = (prefix << 8) | (k < name.size() ? fold_byte(name[k]) : 0);
+    keys[i] = {prefix, i};
+  }
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return folded_less(listing.name(listing.entries[a.index]), listing.name(listing.entries[b.index]));
+  });
+  order.resize(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
+}
+
 // Sets the folder's descendant count and size, closes the level. Returns
 // true when the root was finished.
 bool finish_folder(Catalog& c) {
@@ -50,7 +72,7 @@ bool finish_folder(Catalog& c) {
 uint32_t append_entry(Catalog& c, const ScanLevel& level, const ListingEntry& e) {
   std::string_view name = level.listing.name(e);
   std::string_view type = level.listing.type(e);
-  return catalog_append_texts(&c, e.description, name, type, {}, level.folder_number);
+  return catalog_append_texts(&c, e.description, name, type, {}, level.folder_number, e.type_code);
 }
 
 }  // namespace
@@ -103,13 +125,8 @@ bool scan_step(Catalog* catalog) {
     if (level->listing.empty()) {
       if (finish_folder(c)) return false;
     } else {
-      const FolderListing& listing = level->listing;
-      level->entry_count = static_cast<uint32_t>(listing.entries.size());
-      level->sorted.resize(level->entry_count);
-      for (uint32_t i = 0; i < level->entry_count; ++i) level->sorted[i] = i;
-      std::sort(level->sorted.begin(), level->sorted.end(), [&](uint32_t a, uint32_t b) {
-        return folded_less(listing.name(listing.entries[a]), listing.name(listing.entries[b]));
-      });
+      level->entry_count = static_cast<uint32_t>(level->listing.entries.size());
+      sort_entries(level->listing, level->sorted);
       level->next_entry = 0;
       c.scan_state = kScanWalking;
     }

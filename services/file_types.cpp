@@ -1,6 +1,7 @@
 // The file type table and its lookups.
 #include "services/file_types.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -46,11 +47,14 @@ constexpr std::array<uint8_t, 101> make_code_index() {
   return t;
 }
 
-// Byte order over the shorter length, then the shorter text first.
+// Byte order over the shorter length, then the shorter text first. The
+// texts are short, so a plain loop beats a library call.
 int compare_type(std::string_view a, std::string_view b) {
   size_t common = a.size() < b.size() ? a.size() : b.size();
-  int c = common ? std::memcmp(a.data(), b.data(), common) : 0;
-  if (c) return c < 0 ? -1 : 1;
+  for (size_t i = 0; i < common; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
   if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;
 }
@@ -61,25 +65,36 @@ size_t copy_cut(std::string_view text, char* buffer, size_t capacity) {
   return n;
 }
 
-// The extension keys the rule knows, with the type string each gives.
+// The extension keys the rule knows, packed big-endian into 32 bits and
+// sorted, with the type code each gives (the type string is its row's).
 struct ExtensionType {
-  const char key[5];
-  const char* type;
+  uint32_t key;
+  uint8_t code;
 };
-constexpr ExtensionType kExtensions[] = {
-    {"dat ", "data"},           {"aif ", "audio/aiff"},         {"avi ", "video/avi"},
-    {"bmp ", "image/bmp"},      {"c   ", "text/source"},        {"cpp ", "text/source"},
-    {"h   ", "text/source"},    {"hpp ", "text/source"},        {"dll ", "executable/library"},
-    {"doc ", "app/msword"},     {"exe ", "executable/program"}, {"gif ", "image/gif"},
-    {"gz  ", "archive/gzip"},   {"qap ", "system/appearance"},  {"htm ", "text/html"},
-    {"html", "text/html"},      {"jpg ", "image/jpeg"},         {"lnk ", "alias"},
-    {"mov ", "video/quicktime"}, {"mp3 ", "audio/mpeg"},        {"mpg ", "video/mpeg"},
-    {"pdf ", "app/pdf"},        {"png ", "image/png"},          {"ppt ", "app/mspowerpoint"},
-    {"prt ", "data/truncated"}, {"psd ", "image/photoshop"},    {"sit ", "archive/stuffit"},
-    {"tar ", "archive/tar"},    {"tif ", "image/tiff"},         {"ttf ", "font/ttf"},
-    {"txt ", "text/plain"},     {"wav ", "audio/wav"},          {"xls ", "app/msexcel"},
-    {"zip ", "archive/zip"},
-};
+constexpr uint32_t pack(const char (&k)[5]) {
+  return (uint32_t{static_cast<uint8_t>(k[0])} << 24) | (uint32_t{static_cast<uint8_t>(k[1])} << 16) |
+         (uint32_t{static_cast<uint8_t>(k[2])} << 8) | uint32_t{static_cast<uint8_t>(k[3])};
+}
+constexpr std::array<ExtensionType, 34> make_extensions() {
+  std::array<ExtensionType, 34> t = {{
+      {pack("dat "), 1},  {pack("aif "), 42}, {pack("avi "), 53}, {pack("bmp "), 34}, {pack("c   "), 17},
+      {pack("cpp "), 17}, {pack("h   "), 17}, {pack("hpp "), 17}, {pack("dll "), 21}, {pack("doc "), 77},
+      {pack("exe "), 20}, {pack("gif "), 33}, {pack("gz  "), 62}, {pack("qap "), 100}, {pack("htm "), 18},
+      {pack("html"), 18}, {pack("jpg "), 31}, {pack("lnk "), 6},  {pack("mov "), 52}, {pack("mp3 "), 44},
+      {pack("mpg "), 51}, {pack("pdf "), 75}, {pack("png "), 35}, {pack("ppt "), 79}, {pack("prt "), 2},
+      {pack("psd "), 36}, {pack("sit "), 64}, {pack("tar "), 63}, {pack("tif "), 32}, {pack("ttf "), 71},
+      {pack("txt "), 16}, {pack("wav "), 41}, {pack("xls "), 78}, {pack("zip "), 61},
+  }};
+  // Insertion sort: fine at compile time.
+  for (size_t i = 1; i < t.size(); ++i)
+    for (size_t j = i; j > 0 && t[j - 1].key > t[j].key; --j) {
+      ExtensionType x = t[j];
+      t[j] = t[j - 1];
+      t[j - 1] = x;
+    }
+  return t;
+}
+constexpr std::array<ExtensionType, 34> kExtensions = make_extensions();
 
 }  // namespace
 
@@ -125,7 +140,7 @@ size_t type_for_code(unsigned code, char* buffer, size_t capacity, uint16_t* ico
   return copy_cut(type_for_code(code), buffer, capacity);
 }
 
-size_t type_for_file_name(std::string_view name, char* buffer, size_t capacity) {
+size_t type_for_file_name(std::string_view name, char* buffer, size_t capacity, uint8_t* code_out) {
   // from_end(k) is the k-th character from the end, lower-cased; positions
   // before the start of the name read as spaces.
   auto from_end = [&](size_t k) -> char {
@@ -148,9 +163,17 @@ size_t type_for_file_name(std::string_view name, char* buffer, size_t capacity) 
   } else {
     has_key = false;
   }
+  if (code_out) *code_out = 1;
   if (!has_key) return copy_cut("data", buffer, capacity);
-  for (const ExtensionType& e : kExtensions)
-    if (std::memcmp(e.key, key, 4) == 0) return copy_cut(e.type, buffer, capacity);
+  uint32_t packed = (uint32_t{static_cast<uint8_t>(key[0])} << 24) | (uint32_t{static_cast<uint8_t>(key[1])} << 16) |
+                    (uint32_t{static_cast<uint8_t>(key[2])} << 8) | uint32_t{static_cast<uint8_t>(key[3])};
+  auto found = std::lower_bound(kExtensions.begin(), kExtensions.end(), packed,
+                                [](const ExtensionType& e, uint32_t k) { return e.key < k; });
+  if (found != kExtensions.end() && found->key == packed) {
+    if (code_out) *code_out = found->code;
+    return copy_cut(kFileTypes[kFileTypeCodeToRow[found->code]].type, buffer, capacity);
+  }
+  if (code_out) *code_out = 0;
   if (capacity < 11) return 0;
   std::memcpy(buffer, "wintype/", 8);
   std::memcpy(buffer + 8, key, 3);

@@ -36,8 +36,9 @@ uint16_t icon_for_type(std::string_view type);
 // without a row. Codes above 100 count as 0. `icon` may be null.
 size_t type_for_code(unsigned code, char* buffer, size_t capacity, uint16_t* icon);
 std::string_view type_for_code(unsigned code);
-// Type string of a file name by its extension, cut to `capacity`.
-size_t type_for_file_name(std::string_view name, char* buffer, size_t capacity);
+// Type string of a file name by its extension, cut to `capacity`. The type
+// code of the string goes to `code_out` when given (0 for "wintype/" types).
+size_t type_for_file_name(std::string_view name, char* buffer, size_t capacity, uint8_t* code_out = nullptr);
 std::string type_for_file_name(std::string_view name);
 
 }  // namespace vh

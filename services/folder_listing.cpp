@@ -103,10 +103,26 @@ FolderListing list_folder(const ItemRef* folder, bool sorted) {
     } else {
       continue;  // devices, pipes, sockets
     }
-    StoredName name = name_from_file_system(raw);
-    d.name_encoding = name.encoding;
-    if (d.kind == item_kind::kFile) type = type_for_file_name(name.text);
-    add_entry(out, d, name.text, type);
+    std::string_view raw_name(raw);
+    bool ascii = true;
+    for (char c : raw_name)
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        ascii = false;
+        break;
+      }
+    StoredName converted;
+    if (!ascii) converted = name_from_file_system(raw_name);
+    std::string_view name = ascii ? raw_name : std::string_view(converted.text);
+    d.name_encoding = ascii ? kEncodingCp1252 : converted.encoding;
+    char file_type[kListingTypeCapacity];
+    if (d.kind == item_kind::kFile) {
+      uint8_t code = 0;
+      size_t n = type_for_file_name(name, file_type, sizeof file_type, &code);
+      add_entry(out, d, name, std::string_view(file_type, n));
+      out.entries.back().type_code = code;
+    } else {
+      add_entry(out, d, name, type);
+    }
     out.entries.back().device = (uint64_t{sx.stx_dev_major} << 32) | sx.stx_dev_minor;
   }
   closedir(dir);

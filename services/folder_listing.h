@@ -20,6 +20,7 @@ struct ListingEntry {
   uint16_t name_length = 0;
   uint8_t type_length = 0;
   uint64_t device = 0;  // the file system the entry lives on
+  int16_t type_code = -1;  // the type's code when known (0: not in the table), -1 to look it up
 };
 
 struct FolderListing {

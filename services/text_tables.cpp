@@ -111,7 +111,10 @@ size_t find_char(char c, std::string_view text, bool fold) {
 
 int folded_compare(std::string_view a, std::string_view b) {
   size_t common = a.size() < b.size() ? a.size() : b.size();
-  for (size_t i = 0; i < common; ++i) {
+  // Equal raw bytes fold equally: skip the common prefix without folding.
+  size_t start = 0;
+  while (start < common && a[start] == b[start]) ++start;
+  for (size_t i = start; i < common; ++i) {
     uint8_t x = fold_byte(a[i]), y = fold_byte(b[i]);
     if (x != y) return x < y ? -1 : 1;
   }
