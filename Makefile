@@ -16,7 +16,7 @@ all:
 run:
 	scripts/install-deps build
 	$(CMAKE_CONFIGURE) -B $(BUILD)-run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVH_TESTS=OFF
-	cmake --build $(BUILD)-run -j $(JOBS) --target vellumhoard
+	cmake --build $(BUILD)-run -j $(JOBS) --target vellumhoard vellumhoard-cli
 	$(BUILD)-run/vellumhoard
 
 test:

@@ -14,13 +14,16 @@ int main() {
   std::printf(
       "Vellumhoard 1.300\n"
       "\n"
-      "This build holds the catalog engine: the catalog image, its item index and\n"
-      "the search by name words, phrase, type, size and dates. The windows and the\n"
-      "cataloguing of real disks are not built yet; run `make test` to exercise the\n"
-      "engine and `make bench` to measure it.\n"
+      "The windows are not built yet. Until they are, catalogue, list, find, show\n"
+      "and export from a terminal with the command-line companion beside this\n"
+      "program:\n"
+      "\n"
+      "  %s/vellumhoard-cli add /media/me/MYDISK\n"
+      "  %s/vellumhoard-cli find holiday beach\n"
+      "  %s/vellumhoard-cli --help\n"
       "\n"
       "Catalogs will be kept in: %s/Catalogs\n"
       "Now: %s\n",
-      folder.c_str(), vh::date_text(vh::now(), 0x620).c_str());
+      folder.c_str(), folder.c_str(), folder.c_str(), folder.c_str(), vh::date_text(vh::now(), 0x620).c_str());
   return 0;
 }

@@ -109,8 +109,9 @@ void EventLoop::stop_timer(Timer* timer) {
 void EventLoop::dispose_timer(Timer* timer) {
   if (!timer || timer->mark != Timer::kValidMark) return;
   stop_timer(timer);
+  // The record stays allocated (without its mark) until the loop goes, so a
+  // stale pointer is recognised as dead instead of reading freed memory.
   timer->mark = 0;
-  owned_timers_.remove_if([timer](const std::unique_ptr<Timer>& t) { return t.get() == timer; });
 }
 
 bool EventLoop::run_timers() {
