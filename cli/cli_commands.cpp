@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <unistd.h>
 
@@ -137,6 +138,21 @@ std::string path_below_root(const Catalog* catalog, uint32_t item) {
     at += 3 + length;
   }
   return out;
+}
+
+// Loads the catalogs and runs an operation on the named one; its errors are
+// printed.
+int on_catalog(Context& context, const std::string& name, const std::function<void(CatalogRow&)>& operation) {
+  context.load_catalogs();
+  CatalogRow* row = context.find_catalog(name);
+  if (!row) return kFailed;
+  try {
+    operation(*row);
+  } catch (const SError& e) {
+    error_line(e);
+    return kFailed;
+  }
+  return kOk;
 }
 
 }  // namespace
@@ -314,46 +330,24 @@ int command_show(Context& context, const Args& args) {
 
 int command_export(Context& context, const Args& args) {
   if (args.size() != 2) return usage_error("export needs a catalog and a file", "export");
-  context.load_catalogs();
-  CatalogRow* row = context.find_catalog(args[0]);
-  if (!row) return kFailed;
-  try {
-    std::string text = export_catalog_text(row->catalog.get(), row->name);
-    write_export_file(args[1], text);
-  } catch (const SError& e) {
-    error_line(e);
-    return kFailed;
-  }
-  return kOk;
+  return on_catalog(context, args[0], [&](CatalogRow& row) {
+    write_export_file(args[1], export_catalog_text(row.catalog.get(), row.name));
+  });
 }
 
 int command_rename(Context& context, const Args& args) {
   if (args.size() != 2) return usage_error("rename needs a catalog and its new name", "rename");
-  context.load_catalogs();
-  CatalogRow* row = context.find_catalog(args[0]);
-  if (!row) return kFailed;
   StoredName name = typed(args[1]);
-  try {
-    context.rows().rename(row->number, context.catalogs_folder(), name.text, name.encoding);
-  } catch (const SError& e) {
-    error_line(e);
-    return kFailed;
-  }
-  return kOk;
+  return on_catalog(context, args[0], [&](CatalogRow& row) {
+    context.rows().rename(row.number, context.catalogs_folder(), name.text, name.encoding);
+  });
 }
 
 int command_delete(Context& context, const Args& args) {
   if (args.size() != 1) return usage_error("delete needs a catalog", "delete");
-  context.load_catalogs();
-  CatalogRow* row = context.find_catalog(args[0]);
-  if (!row) return kFailed;
-  try {
-    context.rows().delete_catalog(row->number, context.catalogs_folder());
-  } catch (const SError& e) {
-    error_line(e);
-    return kFailed;
-  }
-  return kOk;
+  return on_catalog(context, args[0], [&](CatalogRow& row) {
+    context.rows().delete_catalog(row.number, context.catalogs_folder());
+  });
 }
 
 int command_volumes(Context&, const Args& args) {

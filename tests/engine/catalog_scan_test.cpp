@@ -10,6 +10,7 @@
 #include "services/big_endian.h"
 #include "services/error.h"
 #include "support/catalog_builder.h"
+#include "support/error_code.h"
 #include "support/temp_tree.h"
 
 namespace vh {
@@ -223,21 +224,13 @@ TEST(Scan, StartGuards) {
   TempDir dir;
   RefPtr root(open_by_full_path(dir.path(), 0));
   CatalogPtr c(create_catalog(3));
-  auto code = [&](auto f) {
-    try {
-      f();
-    } catch (const SError& e) {
-      return e.code;
-    }
-    return 0u;
-  };
-  EXPECT_EQ(code([&] { scan_start(nullptr, root.get(), Scan::callback, nullptr); }), 65538u);
-  EXPECT_EQ(code([&] { scan_start(c.get(), nullptr, Scan::callback, nullptr); }), 65538u);
-  EXPECT_EQ(code([&] { scan_start(c.get(), root.get(), nullptr, nullptr); }), 65538u);
+  EXPECT_EQ(test::error_code_of([&] { scan_start(nullptr, root.get(), Scan::callback, nullptr); }), 65538u);
+  EXPECT_EQ(test::error_code_of([&] { scan_start(c.get(), nullptr, Scan::callback, nullptr); }), 65538u);
+  EXPECT_EQ(test::error_code_of([&] { scan_start(c.get(), root.get(), nullptr, nullptr); }), 65538u);
   VirtualTimeBackend backend;
   EventLoop loop(backend);
   scan_start(c.get(), root.get(), Scan::callback, nullptr);
-  EXPECT_EQ(code([&] { scan_start(c.get(), root.get(), Scan::callback, nullptr); }), 65539u);
+  EXPECT_EQ(test::error_code_of([&] { scan_start(c.get(), root.get(), Scan::callback, nullptr); }), 65539u);
   // Destroying a catalog in the middle of a scan closes its folders: no
   // completion arrives afterwards.
   c.reset();

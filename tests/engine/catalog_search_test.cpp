@@ -10,6 +10,7 @@
 #include "services/error.h"
 #include "services/file_types.h"
 #include "support/catalog_builder.h"
+#include "support/error_code.h"
 
 namespace vh {
 namespace {
@@ -134,24 +135,16 @@ TEST_F(SearchTest, StartsBelowTheStartItem) {
 }
 
 TEST_F(SearchTest, Errors) {
-  auto code_of = [&](auto call) {
-    try {
-      call();
-    } catch (const SError& e) {
-      return e.code;
-    }
-    return 0u;
-  };
-  EXPECT_EQ(code_of([&] { run(10); }), err::kNoSuchItem);
-  EXPECT_EQ(code_of([&] { catalog_search(catalog.get(), 0, nullptr); }), err::kInvalidValue);
-  EXPECT_EQ(code_of([&] { catalog_search(nullptr, 0, &criteria); }), err::kInvalidValue);
+  EXPECT_EQ(test::error_code_of([&] { run(10); }), err::kNoSuchItem);
+  EXPECT_EQ(test::error_code_of([&] { catalog_search(catalog.get(), 0, nullptr); }), err::kInvalidValue);
+  EXPECT_EQ(test::error_code_of([&] { catalog_search(nullptr, 0, &criteria); }), err::kInvalidValue);
 
   // The start item's record outside the image.
   std::vector<uint8_t> bytes = test::image_vector(catalog.get());
   uint32_t index = read_be32(&bytes[12]);
   write_be32(&bytes[index + 4 * 10 + 4 * 4], static_cast<uint32_t>(bytes.size()));
   CatalogPtr damaged = test::adopt_copy(bytes);
-  EXPECT_EQ(code_of([&] { catalog_search(damaged.get(), 4, &criteria); }), err::kCorrupt);
+  EXPECT_EQ(test::error_code_of([&] { catalog_search(damaged.get(), 4, &criteria); }), err::kCorrupt);
   // Damaged records inside the range are skipped silently.
   std::vector<uint32_t> found = catalog_search(damaged.get(), 0, &criteria);
   EXPECT_EQ(found, (Items{1, 2, 3, 5, 6, 7, 8, 9}));

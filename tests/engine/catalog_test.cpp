@@ -7,6 +7,7 @@
 #include "services/big_endian.h"
 #include "services/error.h"
 #include "support/catalog_builder.h"
+#include "support/error_code.h"
 
 namespace vh {
 namespace {
@@ -251,20 +252,12 @@ TEST(Lookups, ParentCyclesDoNotHangTheItemPath) {
 }
 
 TEST(Validity, NullAndDestroyedCatalogs) {
-  auto code_of = [](auto call) {
-    try {
-      call();
-    } catch (const SError& e) {
-      return e.code;
-    }
-    return 0u;
-  };
-  EXPECT_EQ(code_of([] { catalog_summary(nullptr); }), err::kInvalidValue);
+  EXPECT_EQ(test::error_code_of([] { catalog_summary(nullptr); }), err::kInvalidValue);
   Catalog fake;
   fake.mark = 0x12345678;
-  EXPECT_EQ(code_of([&] { catalog_summary(&fake); }), err::kInvalidObject);
-  EXPECT_EQ(code_of([&] { catalog_item(&fake, 0, nullptr); }), err::kInvalidObject);
-  EXPECT_EQ(code_of([&] { catalog_item_path(&fake, 0); }), err::kInvalidObject);
+  EXPECT_EQ(test::error_code_of([&] { catalog_summary(&fake); }), err::kInvalidObject);
+  EXPECT_EQ(test::error_code_of([&] { catalog_item(&fake, 0, nullptr); }), err::kInvalidObject);
+  EXPECT_EQ(test::error_code_of([&] { catalog_item_path(&fake, 0); }), err::kInvalidObject);
   destroy_catalog(nullptr);  // ignored
   destroy_catalog(&fake);    // ignored: no mark
   fake.mark = 0;

@@ -10,22 +10,13 @@
 #include "services/folder_listing.h"
 #include "services/pending_file.h"
 #include "services/posix_io.h"
+#include "support/error_code.h"
 #include "support/temp_tree.h"
 
 namespace vh {
 namespace {
 
 using test::TempDir;
-
-template <typename F>
-uint32_t error_of(F&& f) {
-  try {
-    f();
-  } catch (const SError& e) {
-    return e.code;
-  }
-  return 0;
-}
 
 class FileSystemTest : public ::testing::Test {
  protected:
@@ -77,38 +68,38 @@ TEST_F(FileSystemTest, OpeningByKind) {
   EXPECT_EQ(RefPtr(open_item(here(), {}, "link", 0, 0))->kind, kRefAlias);
   EXPECT_EQ(RefPtr(open_file(here(), {}, "link", 0, 0))->kind, kRefFile);  // links are followed here
 
-  EXPECT_EQ(error_of([&] { open_item(here(), {}, "none", 0, 0); }), 196710u);
-  EXPECT_EQ(error_of([&] { open_file(here(), {}, "none", 0, 0); }), 196711u);
-  EXPECT_EQ(error_of([&] { open_folder(here(), {}, "none", 0, 0); }), 196712u);
-  EXPECT_EQ(error_of([&] { open_file(here(), {}, "sub", 0, 0); }), 196714u);
-  EXPECT_EQ(error_of([&] { open_folder(here(), {}, "f.txt", 0, 0); }), 196715u);
+  EXPECT_EQ(test::error_code_of([&] { open_item(here(), {}, "none", 0, 0); }), 196710u);
+  EXPECT_EQ(test::error_code_of([&] { open_file(here(), {}, "none", 0, 0); }), 196711u);
+  EXPECT_EQ(test::error_code_of([&] { open_folder(here(), {}, "none", 0, 0); }), 196712u);
+  EXPECT_EQ(test::error_code_of([&] { open_file(here(), {}, "sub", 0, 0); }), 196714u);
+  EXPECT_EQ(test::error_code_of([&] { open_folder(here(), {}, "f.txt", 0, 0); }), 196715u);
 }
 
 TEST_F(FileSystemTest, CreateFileFlags) {
   RefPtr a(create_file(here(), {}, "new.dat", 0, 0));
-  EXPECT_EQ(error_of([&] { create_file(here(), {}, "new.dat", 0, 0); }), 196723u);
+  EXPECT_EQ(test::error_code_of([&] { create_file(here(), {}, "new.dat", 0, 0); }), 196723u);
   write_at(a.get(), 0, "abcdef", 6, 0);
   RefPtr same(create_file(here(), {}, "new.dat", 0, open_flags::kOpenExisting));
   EXPECT_EQ(test::read_whole(dir / "new.dat"), "abcdef");
   RefPtr replaced(create_file(here(), {}, "new.dat", 0, open_flags::kReplace));
   EXPECT_EQ(test::read_whole(dir / "new.dat"), "");
 
-  EXPECT_EQ(error_of([&] { create_file(here(), {}, ".dot", 0, 0); }), 196726u);
-  EXPECT_EQ(error_of([&] { create_file(here(), {}, "dot.", 0, 0); }), 196726u);
-  EXPECT_EQ(error_of([&] { create_file(here(), {}, "a:b", 0, 0); }), 196726u);
+  EXPECT_EQ(test::error_code_of([&] { create_file(here(), {}, ".dot", 0, 0); }), 196726u);
+  EXPECT_EQ(test::error_code_of([&] { create_file(here(), {}, "dot.", 0, 0); }), 196726u);
+  EXPECT_EQ(test::error_code_of([&] { create_file(here(), {}, "a:b", 0, 0); }), 196726u);
   EXPECT_NO_THROW(RefPtr(create_file(here(), {}, std::string(255, 'x'), 0, 0)));
   std::vector<uint8_t> path = {0, 1, 0, 0, 7, 'm', 'i', 's', 's', 'i', 'n', 'g'};
-  EXPECT_EQ(error_of([&] { create_file(here(), path, "x", 0, 0); }), 196712u);
+  EXPECT_EQ(test::error_code_of([&] { create_file(here(), path, "x", 0, 0); }), 196712u);
 }
 
 TEST_F(FileSystemTest, CreateFolderFlags) {
   RefPtr f(create_folder(here(), {}, "made", 0, 0));
   EXPECT_EQ(f->kind, kRefFolder);
-  EXPECT_EQ(error_of([&] { create_folder(here(), {}, "made", 0, 0); }), 196723u);
+  EXPECT_EQ(test::error_code_of([&] { create_folder(here(), {}, "made", 0, 0); }), 196723u);
   EXPECT_NO_THROW(RefPtr(create_folder(here(), {}, "made", 0, open_flags::kOpenExisting)));
   EXPECT_NO_THROW(RefPtr(create_folder(here(), {}, "made", 0, open_flags::kReplace)));  // empty: replaced
   dir.write("plain", "x");
-  EXPECT_EQ(error_of([&] { create_folder(here(), {}, "plain", 0, open_flags::kOpenExisting); }), 196723u);
+  EXPECT_EQ(test::error_code_of([&] { create_folder(here(), {}, "plain", 0, open_flags::kOpenExisting); }), 196723u);
 }
 
 TEST_F(FileSystemTest, ReadingAndWriting) {
@@ -126,20 +117,20 @@ TEST_F(FileSystemTest, ReadingAndWriting) {
   EXPECT_EQ(test::read_whole(dir / "data.bin"), "01AB456789");
   replace_contents(f.get(), "xyz", 3);
   EXPECT_EQ(test::read_whole(dir / "data.bin"), "xyz");
-  EXPECT_EQ(error_of([&] { write_at(f.get(), 0, nullptr, 3, 0); }), 65538u);
-  EXPECT_EQ(error_of([&] { write_at(f.get(), 0, "a", 0, 0); }), 65538u);
-  EXPECT_EQ(error_of([&] { write_at(f.get(), 0, "a", 1, open_flags::kSecondStream); }), 65541u);
+  EXPECT_EQ(test::error_code_of([&] { write_at(f.get(), 0, nullptr, 3, 0); }), 65538u);
+  EXPECT_EQ(test::error_code_of([&] { write_at(f.get(), 0, "a", 0, 0); }), 65538u);
+  EXPECT_EQ(test::error_code_of([&] { write_at(f.get(), 0, "a", 1, open_flags::kSecondStream); }), 65541u);
   RefPtr folder(open_folder(here(), {}, "", 0, 0));
-  EXPECT_EQ(error_of([&] { read_file(folder.get(), 0, 1, 0); }), 196714u);
+  EXPECT_EQ(test::error_code_of([&] { read_file(folder.get(), 0, 1, 0); }), 196714u);
 }
 
 TEST_F(FileSystemTest, RenameNeverReplaces) {
   dir.write("one", "1");
   dir.write("two", "2");
   RefPtr f(open_file(here(), {}, "one", 0, 0));
-  EXPECT_EQ(error_of([&] { rename_item(f.get(), "two", 0); }), 196723u);
+  EXPECT_EQ(test::error_code_of([&] { rename_item(f.get(), "two", 0); }), 196723u);
   EXPECT_EQ(test::read_whole(dir / "two"), "2");
-  EXPECT_EQ(error_of([&] { rename_item(f.get(), "bad.", 0); }), 196726u);
+  EXPECT_EQ(test::error_code_of([&] { rename_item(f.get(), "bad.", 0); }), 196726u);
   rename_item(f.get(), "\xC4pfel", 0);
   EXPECT_EQ(test::read_whole(dir / "\xC3\x84pfel"), "1");  // written as UTF-8
   EXPECT_EQ(f->path, dir / "\xC3\x84pfel");
@@ -160,7 +151,7 @@ TEST_F(FileSystemTest, ReferencesAndNames) {
   EXPECT_EQ(parent->path, dir.path());
   RefPtr top(open_by_full_path("/", 0));
   EXPECT_EQ(parent_folder(top.get(), open_flags::kNoParentIsFine), nullptr);
-  EXPECT_EQ(error_of([&] { parent_folder(top.get(), 0); }), 196712u);
+  EXPECT_EQ(test::error_code_of([&] { parent_folder(top.get(), 0); }), 196712u);
   EXPECT_EQ(display_name(sub.get()).text, "Sub");
   EXPECT_EQ(ref_type_text(sub.get()), "folder");
   EXPECT_EQ(ref_icon_id(sub.get()), 40);
@@ -171,8 +162,8 @@ TEST_F(FileSystemTest, ReferencesAndNames) {
 
   ItemRef dead;
   dead.mark = 0;
-  EXPECT_EQ(error_of([&] { display_name(&dead); }), 65561u);
-  EXPECT_EQ(error_of([&] { display_name(nullptr); }), 65538u);
+  EXPECT_EQ(test::error_code_of([&] { display_name(&dead); }), 65561u);
+  EXPECT_EQ(test::error_code_of([&] { display_name(nullptr); }), 65538u);
   close_ref(&dead);  // ignored
 }
 
@@ -260,13 +251,13 @@ TEST_F(FileSystemTest, PendingFileAppearsWholeOrNotAtAll) {
 
   for (size_t after : {size_t{0}, size_t{4096}, size_t{99'999}}) {
     set_write_fault(ENOSPC, after);
-    uint32_t code = error_of([&] { PendingFile f(root.get(), data.data(), data.size()); });
+    uint32_t code = test::error_code_of([&] { PendingFile f(root.get(), data.data(), data.size()); });
     set_write_fault(0, 0);
     EXPECT_EQ(code, 196720u);
     EXPECT_EQ(test::entries_in(dir.path()), 2u) << "nothing left behind after " << after << " bytes";
   }
   set_write_fault(EIO, 10);
-  EXPECT_EQ(error_of([&] { PendingFile f(root.get(), data.data(), data.size()); }), 65557u);
+  EXPECT_EQ(test::error_code_of([&] { PendingFile f(root.get(), data.data(), data.size()); }), 65557u);
   set_write_fault(0, 0);
   EXPECT_EQ(test::entries_in(dir.path()), 2u);
 }
