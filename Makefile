@@ -52,3 +52,20 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-run $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz
+
+# Regenerates resources/data (fonts, icons, themes, window descriptions) with
+# the tools, and the gallery pictures under docs/gallery.
+FONTS = /usr/share/fonts/truetype
+resources:
+	scripts/install-deps build tools
+	$(CMAKE_CONFIGURE) -B $(BUILD)-tools -DCMAKE_BUILD_TYPE=Release -DVH_TESTS=OFF -DVH_TOOLS=ON
+	cmake --build $(BUILD)-tools -j $(JOBS) --target make_rez make_font make_appearance
+	$(BUILD)-tools/make_rez resources/windows.txt resources/data/windows.rez
+	$(BUILD)-tools/make_font resources/data/font1.fnt Ver $(FONTS)/dejavu/DejaVuSans.ttf:15:12
+	$(BUILD)-tools/make_font resources/data/font2.fnt Vcn $(FONTS)/dejavu/DejaVuSansCondensed.ttf:12:10 $(FONTS)/dejavu/DejaVuSansCondensed.ttf:15:12
+	$(BUILD)-tools/make_font resources/data/font3.fnt Lib $(FONTS)/liberation2/LiberationSans-Regular.ttf:15:13
+	$(BUILD)-tools/make_font resources/data/font4.fnt Mon $(FONTS)/dejavu/DejaVuSansMono.ttf:12:10
+	$(BUILD)-tools/make_appearance /usr/share/icons/Tango resources/data/default.qap resources/data/themes.bin
+	cmake --build $(BUILD)-tools -j $(JOBS) --target gallery
+	mkdir -p docs/gallery
+	$(BUILD)-tools/gallery docs/gallery

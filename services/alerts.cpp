@@ -54,6 +54,8 @@ void PresentAlertOnStderr(const AlertRequest& request) {
   std::fprintf(stderr, "%s\n", Cp1252ToUtf8(text).c_str());
 }
 
+void ShowAlert(const AlertRequest& request) { present(request); }
+
 void EndProgram() {
   if (g_exit_hook) g_exit_hook();
   end_process(0);

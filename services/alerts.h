@@ -51,6 +51,9 @@ void PresentAlertOnStderr(const AlertRequest& request);
 // Runs the exit hook, then ends the process with status 0.
 void EndProgram();
 
+// Shows any alert through the installed presenter.
+void ShowAlert(const AlertRequest& request);
+
 void ShowErrorAlert(const SError* error);
 // Shows `error`, or the ready `message` when the error is null, in the
 // top-level fatal alert, runs the loop until quit and ends the process.

@@ -1,0 +1,20 @@
+# Turns binary files into one C++ source of byte arrays.
+#   cmake -DOUTPUT=file.cpp -DNAMES="a;b" -DFILES="x.bin;y.bin" -P embed.cmake
+# Each file becomes `extern const unsigned char NAME[]` and `NAME_size`.
+string(REPLACE "|" ";" NAMES "${NAMES}")
+string(REPLACE "|" ";" FILES "${FILES}")
+set(text "// Generated from resources/data by cmake/embed.cmake. Do not edit.\n#include <cstddef>\n\n")
+list(LENGTH NAMES count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  list(GET NAMES ${i} name)
+  list(GET FILES ${i} file)
+  file(READ "${file}" hex HEX)
+  string(LENGTH "${hex}" hex_length)
+  math(EXPR size "${hex_length} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x..,){24})" "\\1\n" bytes "${bytes}")
+  string(APPEND text "extern const unsigned char ${name}[];\nextern const size_t ${name}_size;\n")
+  string(APPEND text "alignas(4) const unsigned char ${name}[] = {\n${bytes}\n};\nconst size_t ${name}_size = ${size};\n\n")
+endforeach()
+file(WRITE "${OUTPUT}" "${text}")
