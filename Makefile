@@ -42,13 +42,14 @@ bench:
 	[ -d $(BENCH_TREE) ] || python3 bench/gen_tree.py $(BENCH_TREE) 300000 42
 	$(BUILD)-bench/vh_scan_bench $(BENCH_TREE) $(BUILD)-bench/walk_floor $(BUILD)-bench/vellumhoard-cli
 
-# Runs the catalog fuzzer for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600).
+# Runs each fuzzer for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600).
 fuzz:
 	scripts/install-deps build fuzz
 	CXX=clang++ $(CMAKE_CONFIGURE) -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVH_TESTS=OFF -DVH_FUZZ=ON
-	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_catalog
-	mkdir -p fuzz-corpus/catalog
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_catalog fuzz_appearance
+	mkdir -p fuzz-corpus/catalog fuzz-corpus/appearance
 	$(BUILD)-fuzz/fuzz_catalog -max_total_time=$(FUZZ_SECONDS) -max_len=8192 fuzz-corpus/catalog fuzz/seeds/catalog
+	$(BUILD)-fuzz/fuzz_appearance -max_total_time=$(FUZZ_SECONDS) -max_len=16384 fuzz-corpus/appearance fuzz/seeds/appearance
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-run $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz

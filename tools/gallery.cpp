@@ -114,7 +114,7 @@ void icons(const std::string& folder) {
 // Each theme: its role colours as swatches and a mock list.
 void theme_panel(DrawContext& c, int x0, int y0, const char* name) {
   using namespace vh::theme;
-  const int w = 300, h = 190;
+  const int w = 300, h = 206;
   Font f = font_for_number(100), small = font_for_number(103);
   fill(c, {x0, y0, x0 + w, y0 + h}, theme_colour(kWindowBackground));
   fill(c, {x0, y0, x0 + w, y0 + 22}, theme_colour(kTitleBarActive));
@@ -153,10 +153,15 @@ void theme_panel(DrawContext& c, int x0, int y0, const char* name) {
   c.set_colour(theme_colour(kButtonBorder));
   c.frame_rect(field, 1);
   draw_text_run(c, f, field.left + 4, field.top + 5, nullptr, "beach sunset", theme_colour(kTextBoxText));
+  // Swatches of the named theme colours, in number order.
+  for (unsigned n = 0; n < kNamedColours; ++n) {
+    int x = x0 + 8 + static_cast<int>(n) * 7;
+    fill(c, {x, y0 + 190, x + 6, y0 + 202}, theme_colour(n));
+  }
 }
 
 void themes(const std::string& folder) {
-  const int columns = 3, panel_w = 310, panel_h = 200;
+  const int columns = 3, panel_w = 310, panel_h = 216;
   const int count = 17;
   DrawContext c(columns * panel_w + 10, (count + columns - 1) / columns * panel_h + 10);
   fill(c, {0, 0, c.width(), c.height()}, 0x808080);
