@@ -21,6 +21,10 @@ struct AlertRequest {
   uint32_t picture_kind = 0; // 0 none; 1 error; 3 caution
   bool beep = false;
   uint32_t commands[4] = {};
+  // Button shortcuts: a key and a modifier word (0x4000: compare the key
+  // code, else the unshifted character); a key of 0 is none.
+  uint16_t shortcut_keys[4] = {};
+  uint16_t shortcut_modifiers[4] = {};
   std::string button_titles[4];  // the first, when empty, reads "OK"
   std::string title;
   std::string message;

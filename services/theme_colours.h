@@ -4,7 +4,7 @@
 
 namespace vh::theme {
 
-enum Colour : unsigned {
+enum Number : unsigned {
   kPlainViewFrame = 0,      // the frame and diagonals of a plain view
   kWindowBackground = 1,    // the content area of windows and dialogs
   kWindowBorder = 2,        // the outer line of a plain window frame

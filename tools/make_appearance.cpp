@@ -272,6 +272,8 @@ const IconSource kIcons[] = {
     {60, "devices/media-flash"},            {61, "devices/drive-harddisk"},
     {62, "places/network-server"},          {63, "devices/media-optical"},
     {65, "devices/drive-removable-media"},
+    // The pictures of alerts: 190 an error, 191 a caution.
+    {190, "status/dialog-error"},           {191, "status/dialog-warning"},
 };
 
 Bytes icon_set(const std::string& tango) {

@@ -1,0 +1,182 @@
+// Push buttons, labels and small icons.
+#include "framework/views/controls.h"
+
+#include "framework/views/container.h"
+#include "framework/views/pictures.h"
+#include "framework/views/resource_container.h"
+#include "services/big_endian.h"
+#include "services/appearance.h"
+#include "services/theme_colours.h"
+
+namespace vh {
+namespace {
+
+void apply_creation(View& v, const Rect& bounds, uint32_t creation_flags, uint32_t command) {
+  v.bounds = bounds;
+  v.command = command;
+  v.options = static_cast<uint8_t>(creation_flags & 0xFF);
+  v.flags = view_flag::kWindowHidden;
+  if (creation_flags & creation::kVisible) v.flags |= view_flag::kVisible;
+  if (!(creation_flags & creation::kDisabled)) v.flags |= view_flag::kEnabled;
+  if (creation_flags & creation::kEmphasis) v.look_bits |= look::kDefault;
+  v.look_bits |= look::kDimmed;  // not yet in a shown window
+}
+
+}  // namespace
+
+// [SECTION] Push button
+
+void PushButton::read_record(const uint8_t* data, uint32_t length) {
+  if (length < 12) return;
+  value = read_be16(data + 8);
+  if (data[10] & 1) look_bits |= look::kDefault;
+  uint32_t n = data[11];
+  if (n <= length - 12) title.assign(reinterpret_cast<const char*>(data) + 12, n);
+}
+
+void PushButton::set_look(uint8_t bits) {
+  if (bits == look_bits) return;
+  look_bits = bits;
+  invalidate();
+}
+
+void PushButton::state_changed(uint16_t, uint16_t new_flags) {
+  bool usable = (new_flags & view_flag::kEnabled) && !(new_flags & view_flag::kWindowHidden);
+  set_look(usable ? static_cast<uint8_t>(look_bits & ~look::kDimmed) : static_cast<uint8_t>(look_bits | look::kDimmed));
+}
+
+void PushButton::mouse_down(const MouseEvent& e) {
+  View::mouse_down(e);
+  held_ = true;
+  if (enabled() && window_shown()) set_look(look_bits | look::kHighlighted);
+}
+
+void PushButton::mouse_enter(const MouseEvent& e) {
+  View::mouse_enter(e);
+  if (held_ && enabled() && window_shown()) set_look(look_bits | look::kHighlighted);
+}
+
+void PushButton::mouse_leave(const MouseEvent& e) {
+  View::mouse_leave(e);
+  if (held_) set_look(static_cast<uint8_t>(look_bits & ~look::kHighlighted));
+}
+
+void PushButton::mouse_up(const MouseEvent& e) {
+  View::mouse_up(e);
+  held_ = false;
+  if (!highlighted()) return;
+  set_look(static_cast<uint8_t>(look_bits & ~look::kHighlighted));
+  if (hit_test({e.x, e.y}))
+    notify_parent(this, command, (e.modifiers & modifier::kAlt) ? 2 : 1, 0, e.modifiers, e.button);
+}
+
+void PushButton::draw(DrawContext& c, const Rect&, uint32_t) {
+  using namespace theme;
+  bool is_default = look_bits & look::kDefault;
+  unsigned slot = (is_default ? 21u : 9u) + (dimmed() ? 2u : highlighted() ? 1u : 0u);
+  Colour ink = theme_colour(dimmed() ? kDimmedText : kButtonText);
+  if (draw_control_slot(slot, c, bounds)) {
+    control_slot_text_colour(slot, &ink);
+  } else {
+    Rect face = bounds;
+    if (is_default) {
+      c.set_theme_colour(kDefaultButtonRing);
+      c.frame_rect(face, 2);
+      face = {face.left + 2, face.top + 2, face.right - 2, face.bottom - 2};
+    }
+    c.set_theme_colour(highlighted() ? kButtonFacePressed : kButtonFace);
+    c.fill_rect(face);
+    c.set_theme_colour(kButtonBorder);
+    c.frame_rect(face, 1);
+  }
+  Font f = font_for_number(2);
+  int32_t w = measure_text(f, title), h = line_height(f);
+  int32_t x = (bounds.left + bounds.right - w) / 2, y = (bounds.top + bounds.bottom - h) / 2;
+  if (highlighted()) ++x, ++y;
+  draw_text_run(c, f, x, y, &bounds, title, ink);
+}
+
+// [SECTION] Labels
+
+void Label::read_record(const uint8_t* data, uint32_t length) {
+  if (length < 12) return;
+  layout_flags = read_be16(data + 8);
+  uint32_t n = read_be16(data + 10);
+  if (n > length - 12) return;
+  std::string_view text(reinterpret_cast<const char*>(data) + 12, n);
+  if (constant_) text_ = text;  // points into the description
+  else set_text(text);
+}
+
+void Label::set_text(std::string_view text) {
+  own_.assign(text);
+  text_ = own_;
+  invalidate();
+}
+
+void Label::draw(DrawContext& c, const Rect&, uint32_t) {
+  Colour ink = theme_colour(enabled() ? theme::kLabelText : theme::kDimmedText);
+  draw_text_in_box(c, font_for_number(font_number), kAlignLeft, bounds, text_, ink);
+}
+
+// [SECTION] Small icon
+
+void SmallIcon::read_record(const uint8_t* data, uint32_t length) {
+  if (length >= 4) icon = read_be32(data);
+}
+
+void SmallIcon::draw(DrawContext& c, const Rect&, uint32_t) {
+  draw_icon(icon, c, &bounds, place::kCentre, enabled() ? kLookAsStored : kLookLightened);
+}
+
+// [SECTION] Creation
+
+std::unique_ptr<PushButton> make_push_button(const Rect& bounds, uint32_t creation_flags, uint32_t command,
+                                             std::string_view title) {
+  auto b = std::make_unique<PushButton>();
+  b->view_class = &push_button_class();
+  apply_creation(*b, bounds, creation_flags, command);
+  b->title = std::string(title.substr(0, std::min<size_t>(title.size(), 255)));
+  return b;
+}
+
+std::unique_ptr<Label> make_label(const Rect& bounds, uint32_t creation_flags, std::string_view text, bool constant) {
+  auto l = std::make_unique<Label>(false);
+  l->view_class = constant ? &constant_label_class() : &label_class();
+  apply_creation(*l, bounds, creation_flags, 0);
+  l->look_bits = 0;
+  l->set_text(text);
+  return l;
+}
+
+std::unique_ptr<SmallIcon> make_small_icon(const Rect& bounds, uint32_t creation_flags, uint32_t icon) {
+  auto s = std::make_unique<SmallIcon>();
+  s->view_class = &small_icon_class();
+  apply_creation(*s, bounds, creation_flags, 0);
+  s->look_bits = 0;
+  s->icon = icon;
+  return s;
+}
+
+const ViewClass& push_button_class() {
+  static const ViewClass c{four_cc("BUTN"), 48, [] { return std::unique_ptr<View>(new PushButton); }};
+  return c;
+}
+const ViewClass& constant_label_class() {
+  static const ViewClass c{four_cc("KLBL"), 52, [] { return std::unique_ptr<View>(new Label(true)); }};
+  return c;
+}
+const ViewClass& label_class() {
+  static const ViewClass c{four_cc("LABL"), 56, [] { return std::unique_ptr<View>(new Label(false)); }};
+  return c;
+}
+const ViewClass& small_icon_class() {
+  static const ViewClass c{four_cc("SIKN"), 40, [] { return std::unique_ptr<View>(new SmallIcon); }};
+  return c;
+}
+const ViewClass& container_class() {
+  static const ViewClass c{four_cc("KNTR"), 96, [] { return std::unique_ptr<View>(new Container); }};
+  return c;
+}
+
+}  // namespace vh

@@ -1,0 +1,80 @@
+// The controls needed by alerts and simple windows: push buttons, labels
+// ('KLBL' constant, 'LABL' with its own text) and small icons.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "framework/views/fonts.h"
+#include "framework/views/view.h"
+
+namespace vh {
+
+// Creation flags of controls made by code.
+namespace creation {
+inline constexpr uint32_t kVisible = 0x100;
+inline constexpr uint32_t kDisabled = 0x200;
+inline constexpr uint32_t kEmphasis = 0x400;  // the default button
+}  // namespace creation
+
+class PushButton : public View {
+ public:
+  std::string title;
+  uint16_t value = 0;
+
+  void read_record(const uint8_t* data, uint32_t length) override;
+  void draw(DrawContext& context, const Rect& update, uint32_t draw_flags) override;
+  void mouse_down(const MouseEvent& e) override;
+  void mouse_up(const MouseEvent& e) override;
+  void mouse_enter(const MouseEvent& e) override;
+  void mouse_leave(const MouseEvent& e) override;
+  void state_changed(uint16_t old_flags, uint16_t new_flags) override;
+
+  bool highlighted() const { return look_bits & look::kHighlighted; }
+  bool dimmed() const { return look_bits & look::kDimmed; }
+
+ private:
+  void set_look(uint8_t bits);
+  bool held_ = false;
+};
+
+class Label : public View {
+ public:
+  explicit Label(bool constant) : constant_(constant) {}
+  void read_record(const uint8_t* data, uint32_t length) override;
+  void draw(DrawContext& context, const Rect& update, uint32_t draw_flags) override;
+  void set_text(std::string_view text);
+  std::string_view text() const { return text_; }
+  bool constant() const { return constant_; }
+  uint16_t layout_flags = 0;
+  unsigned font_number = 2;  // the default font
+
+ private:
+  bool constant_;
+  std::string own_;  // a 'LABL' keeps its own copy
+  std::string_view text_;
+};
+
+class SmallIcon : public View {
+ public:
+  uint32_t icon = 0;
+  void read_record(const uint8_t* data, uint32_t length) override;
+  void draw(DrawContext& context, const Rect& update, uint32_t draw_flags) override;
+};
+
+// Creation by code.
+std::unique_ptr<PushButton> make_push_button(const Rect& bounds, uint32_t creation_flags, uint32_t command,
+                                             std::string_view title);
+std::unique_ptr<Label> make_label(const Rect& bounds, uint32_t creation_flags, std::string_view text,
+                                  bool constant = false);
+std::unique_ptr<SmallIcon> make_small_icon(const Rect& bounds, uint32_t creation_flags, uint32_t icon);
+
+// The view classes of these kinds and of containers.
+const ViewClass& push_button_class();
+const ViewClass& constant_label_class();
+const ViewClass& label_class();
+const ViewClass& small_icon_class();
+const ViewClass& container_class();
+
+}  // namespace vh

@@ -1,0 +1,171 @@
+// Views: everything inside a window is a tree of views. A view's behaviour
+// comes from its class's operations (the virtual functions below, with the
+// plain view's defaults); containers route events to their children, keep
+// the keyboard focus and send notices up to the window as commands.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/views/draw_context.h"
+#include "framework/views/geometry.h"
+
+namespace vh {
+
+class View;
+class Window;
+
+// View flags.
+namespace view_flag {
+inline constexpr uint16_t kWindowHidden = 0x0001;
+inline constexpr uint16_t kWindowShown = 0x0002;
+inline constexpr uint16_t kActive = 0x0004;
+inline constexpr uint16_t kVisible = 0x0008;
+inline constexpr uint16_t kEnabled = 0x0010;
+inline constexpr uint16_t kCanFocus = 0x0020;
+inline constexpr uint16_t kButton1 = 0x0040;
+inline constexpr uint16_t kButton2 = 0x0080;
+inline constexpr uint16_t kButton3 = 0x0100;
+inline constexpr uint16_t kMouseOver = 0x0200;
+inline constexpr uint16_t kDragOver = 0x0400;
+inline constexpr uint16_t kChanged = 0x1000;
+inline constexpr uint16_t kWindowStateMask = 0x0007;
+}  // namespace view_flag
+
+// Window-state values.
+inline constexpr uint16_t kStateHidden = 1;
+inline constexpr uint16_t kStateInactive = 2;
+inline constexpr uint16_t kStateActive = 6;
+
+// Look bits.
+namespace look {
+inline constexpr uint8_t kHighlighted = 0x01;
+inline constexpr uint8_t kDimmed = 0x02;
+inline constexpr uint8_t kDefault = 0x20;
+}  // namespace look
+
+// Modifier bits of events.
+namespace modifier {
+inline constexpr uint32_t kControl = 0x01, kAlt = 0x02, kCapsLock = 0x04, kShift = 0x08, kCommand = 0x10;
+inline constexpr uint32_t kControlOrCommand = 0x20, kAutoRepeat = 0x2000, kRepeatInContainer = 0x8000;
+inline constexpr uint32_t kDoubleClick = 0x10000, kRightButton = 0x40000;
+}  // namespace modifier
+
+// Key codes used by the framework itself.
+namespace key {
+inline constexpr uint16_t kKeypadEnter = 32, kTab = 112, kReturn = 113, kSpace = 114, kEscape = 144;
+}  // namespace key
+
+struct MouseEvent {
+  uint32_t time = 0;
+  uint32_t modifiers = 0;
+  int32_t x = 0, y = 0;  // in the receiver's parent's coordinates
+  uint8_t button = 1;    // 1 left, 2 right, 3 middle
+  int16_t wheel = 0;
+};
+
+struct KeyEvent {
+  uint32_t time = 0;
+  uint32_t modifiers = 0;
+  uint16_t character = 0;  // as if Control were up
+  uint16_t code = 0;       // framework key code
+};
+
+// What a view sends up.
+struct Notice {
+  View* sender = nullptr;
+  uint32_t view_id = 0;
+  uint32_t command = 0;
+  uint32_t kind = 0;  // 1 click, 2 click with Alt, 3 changed, 5 open, 7 enter
+  uint32_t value = 0;
+  uint32_t modifiers = 0;
+  uint32_t button = 0;
+};
+
+// The parent side of a view: a container, or the window holding the root.
+class ChildList {
+ public:
+  virtual ~ChildList() = default;
+  virtual uint32_t list_type() const = 0;  // 'KNTR' or 'WIND'
+  virtual void add_child(View* child) = 0;
+  virtual void remove_child(View* child) = 0;
+  virtual void child_bounds_changed(View* child, const Rect& old_bounds, const Rect& new_bounds) = 0;
+  virtual void invalidate(const Rect& rect) = 0;  // in the owner's coordinates
+  virtual void notify(const Notice& notice) = 0;
+  virtual Point to_window(Point p) const = 0;
+  virtual Rect owner_bounds() const = 0;
+  virtual void set_focused_child(View* child) = 0;
+  virtual View* find_view(uint32_t id) = 0;
+  virtual Window* window() = 0;
+};
+
+struct ViewClass {
+  uint32_t type;
+  uint32_t object_size;
+  // Creates a view of the class, zero-filled.
+  std::function<std::unique_ptr<View>()> create;
+};
+
+class View {
+ public:
+  virtual ~View() = default;
+
+  const ViewClass* view_class = nullptr;
+  ChildList* parent = nullptr;
+  Rect bounds;
+  uint32_t id = 0;
+  uint32_t command = 0;
+  uint16_t flags = view_flag::kWindowHidden;
+  uint8_t look_bits = 0;
+  uint8_t options = 0;
+
+  // [SECTION] Operations, in the class's order, with the plain view's
+  // defaults.
+  virtual void read_record(const uint8_t* data, uint32_t length);
+  virtual void dispose() {}
+  virtual ChildList* child_list() { return nullptr; }
+  virtual void bounds_changed(const Rect& old_bounds, const Rect& new_bounds);
+  virtual void draw(DrawContext& context, const Rect& update, uint32_t draw_flags);
+  virtual void mouse_down(const MouseEvent& e);
+  virtual void mouse_up(const MouseEvent& e);
+  virtual void mouse_enter(const MouseEvent& e);
+  virtual void mouse_move(const MouseEvent& e);
+  virtual void mouse_leave(const MouseEvent& e);
+  virtual void mouse_wheel(const MouseEvent& e);
+  virtual void key_down(const KeyEvent& e);
+  virtual void key_up(const KeyEvent& e);
+  virtual void key_repeat(const KeyEvent& e);
+  virtual bool drag_enter(const MouseEvent& e);
+  virtual bool drag_over(const MouseEvent& e);
+  virtual void drag_leave(const MouseEvent& e);
+  virtual bool drop(const MouseEvent& e);
+  virtual void state_changed(uint16_t old_flags, uint16_t new_flags);
+  virtual bool hit_test(Point p) const;
+
+  bool visible() const { return flags & view_flag::kVisible; }
+  bool enabled() const { return flags & view_flag::kEnabled; }
+  bool window_shown() const { return !(flags & view_flag::kWindowHidden); }
+  bool active() const { return flags & view_flag::kActive; }
+  uint16_t window_state() const { return flags & view_flag::kWindowStateMask; }
+  void invalidate() { invalidate_rect(bounds); }
+  void invalidate_rect(const Rect& r);
+  Window* window() const { return parent ? parent->window() : nullptr; }
+};
+
+// The framework's operations on views.
+void set_view_state(View* view, uint16_t mask, uint16_t values);
+void set_view_bounds(View* view, const Rect& bounds);
+void invalidate_view(View* view, const Rect& rect);
+void notify_parent(View* view, uint32_t command, uint32_t kind, uint32_t value, uint32_t modifiers,
+                   uint32_t button);
+View* find_view(ChildList* list, uint32_t id);
+void dispose_view(View* view);
+
+// The view classes: built-in ones and those registered at start-up.
+const ViewClass* find_view_class(uint32_t type);
+void register_view_class(const ViewClass* view_class);
+
+}  // namespace vh
