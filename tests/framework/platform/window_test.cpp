@@ -1,0 +1,353 @@
+// Views and windows on the headless back end: scripted input by view,
+// checked by the commands that arrive and the pixels presented.
+#include "framework/platform/window.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/platform/alert.h"
+#include "framework/platform/headless_platform.h"
+#include "framework/views/container.h"
+#include "framework/views/controls.h"
+#include "framework/views/resource_container.h"
+#include "services/appearance.h"
+
+namespace vh {
+namespace {
+
+// A view that fills itself with one colour and can take the focus.
+class Swatch : public View {
+ public:
+  explicit Swatch(Colour c) : colour(c) {}
+  Colour colour;
+  int keys = 0;
+  void draw(DrawContext& ctx, const Rect&, uint32_t) override {
+    ctx.set_colour(colour);
+    ctx.fill_rect(bounds);
+  }
+  void key_down(const KeyEvent&) override { ++keys; }
+};
+
+std::unique_ptr<Swatch> swatch(const Rect& r, Colour c, uint32_t id, bool focusable = true) {
+  auto s = std::make_unique<Swatch>(c);
+  s->bounds = r;
+  s->id = id;
+  s->flags = view_flag::kWindowHidden | view_flag::kVisible | view_flag::kEnabled |
+             (focusable ? view_flag::kCanFocus : 0);
+  return s;
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  HeadlessPlatform platform;
+  WindowLayer layer{platform};
+  std::vector<uint32_t> commands;
+  Window* window = nullptr;
+  Container* root = nullptr;
+
+  void SetUp() override {
+    apply_appearance({});
+    layer.command_dispatcher = [this](Window*, const Notice& n) { commands.push_back(n.command); };
+    window = layer.create_window({100, 100, 400, 300}, window_style::kCloseBox, "Test");
+    auto r = make_container({0, 0, 300, 200}, creation::kVisible);
+    root = r.get();
+    window->set_root(std::move(r));
+    window->close_command = 77;
+  }
+  void show() {
+    window->show(true);
+    settle();
+  }
+  void settle() { layer.loop().run_until([] { return false; }); }
+  // A point inside a view, in frame coordinates.
+  Point frame_point(View* v, int dx = 0, int dy = 0) {
+    Point p = v->parent->to_window({(v->bounds.left + v->bounds.right) / 2 + dx, (v->bounds.top + v->bounds.bottom) / 2 + dy});
+    return {p.x + window->native.insets.left, p.y + window->native.insets.top};
+  }
+  void click(View* v) {
+    Point p = frame_point(v);
+    platform.press(window->native.handle, p.x, p.y);
+    platform.release(window->native.handle, p.x, p.y);
+  }
+  Colour shown_pixel(Point content) {
+    const DrawContext* pic = platform.window(window->native.handle)->picture.get();
+    return pic->pixel(content.x + window->native.insets.left, content.y + window->native.insets.top);
+  }
+};
+
+TEST_F(WindowTest, OverlappingChildrenLaterOnTopAndClicked) {
+  root->adopt(make_push_button({10, 10, 110, 40}, creation::kVisible, 1, "Under"));
+  root->adopt(make_push_button({60, 20, 160, 50}, creation::kVisible, 2, "Over"));
+  root->adopt(swatch({200, 100, 260, 160}, 0x0000FF, 0));
+  root->adopt(swatch({230, 130, 290, 190}, 0x00FF00, 0));
+  show();
+  Point overlap{80, 30};
+  Point frame{overlap.x + window->native.insets.left, overlap.y + window->native.insets.top};
+  platform.press(window->native.handle, frame.x, frame.y);
+  platform.release(window->native.handle, frame.x, frame.y);
+  EXPECT_EQ(commands, std::vector<uint32_t>{2});
+  settle();
+  EXPECT_EQ(shown_pixel({240, 140}), 0x00FF00u);  // the later swatch is on top
+  EXPECT_EQ(shown_pixel({205, 105}), 0x0000FFu);
+}
+
+TEST_F(WindowTest, ButtonsPressDragOffAndBack) {
+  PushButton* b = static_cast<PushButton*>(root->adopt(make_push_button({10, 10, 110, 40}, creation::kVisible, 5, "OK")));
+  show();
+  EXPECT_FALSE(b->dimmed());
+  NativeHandle h = window->native.handle;
+  Point in = frame_point(b), out = frame_point(b, 200, 0);
+  platform.press(h, in.x, in.y);
+  EXPECT_TRUE(b->highlighted());
+  platform.move(h, out.x, out.y);
+  EXPECT_FALSE(b->highlighted());
+  platform.move(h, in.x, in.y);
+  EXPECT_TRUE(b->highlighted());
+  platform.release(h, in.x, in.y);
+  EXPECT_EQ(commands, std::vector<uint32_t>{5});
+  // Released outside: no command.
+  platform.press(h, in.x, in.y);
+  platform.move(h, out.x, out.y);
+  platform.release(h, out.x, out.y);
+  EXPECT_EQ(commands.size(), 1u);
+  EXPECT_FALSE(b->highlighted());
+  // A disabled button is dimmed and does nothing.
+  set_view_state(b, view_flag::kEnabled, 0);
+  EXPECT_TRUE(b->dimmed());
+  click(b);
+  EXPECT_EQ(commands.size(), 1u);
+}
+
+TEST_F(WindowTest, TabWrapsOverDisabledAndHiddenChildren) {
+  root->key_options = kTabMovesFocus;
+  Swatch* a = static_cast<Swatch*>(root->adopt(swatch({0, 0, 10, 10}, 1, 'a')));
+  Swatch* off = static_cast<Swatch*>(root->adopt(swatch({20, 0, 30, 10}, 2, 'b')));
+  Swatch* hidden = static_cast<Swatch*>(root->adopt(swatch({40, 0, 50, 10}, 3, 'c')));
+  Swatch* d = static_cast<Swatch*>(root->adopt(swatch({60, 0, 70, 10}, 4, 'd')));
+  set_view_state(off, view_flag::kEnabled, 0);
+  set_view_state(hidden, view_flag::kVisible, 0);
+  show();
+  NativeHandle h = window->native.handle;
+  platform.key(h, key::kTab);
+  EXPECT_EQ(root->focused(), a);
+  platform.key(h, key::kTab);
+  EXPECT_EQ(root->focused(), d);
+  platform.key(h, key::kTab);
+  EXPECT_EQ(root->focused(), a);  // wrapped
+  platform.key(h, key::kTab, modifier::kShift);
+  EXPECT_EQ(root->focused(), d);
+  EXPECT_EQ(d->window_state(), kStateActive);
+  EXPECT_EQ(a->window_state(), kStateInactive);
+  platform.key(h, 'X');
+  EXPECT_EQ(d->keys, 1);  // other keys go to the focused child
+}
+
+TEST_F(WindowTest, DefaultAndCancelCommands) {
+  Swatch* focus = static_cast<Swatch*>(root->adopt(swatch({0, 0, 10, 10}, 1, 'f')));
+  show();
+  root->set_focused_child(focus);
+  NativeHandle h = window->native.handle;
+  platform.key(h, key::kKeypadEnter);  // default 0: to the focused child
+  EXPECT_EQ(focus->keys, 1);
+  root->default_command = 10;
+  root->cancel_command = 11;
+  platform.key(h, key::kKeypadEnter);
+  platform.key(h, key::kReturn);  // without the option Return goes to the child
+  EXPECT_EQ(focus->keys, 2);
+  root->key_options = kReturnTriggersDefault;
+  platform.key(h, key::kReturn);
+  platform.key(h, key::kEscape);
+  platform.key(h, 104, modifier::kCommand, '.');
+  EXPECT_EQ(commands, (std::vector<uint32_t>{10, 10, 11, 11}));
+  platform.key(h, 87, modifier::kControl);  // Control-W: the close command
+  EXPECT_EQ(commands.back(), 77u);
+}
+
+TEST_F(WindowTest, WindowStateBitsAndInvalidation) {
+  Swatch* v = static_cast<Swatch*>(root->adopt(swatch({0, 0, 10, 10}, 1, 'v')));
+  set_view_state(v, view_flag::kWindowStateMask, view_flag::kWindowHidden | view_flag::kWindowShown | view_flag::kActive);
+  EXPECT_EQ(v->window_state(), kStateHidden);
+  set_view_state(v, view_flag::kWindowStateMask, view_flag::kActive);
+  EXPECT_EQ(v->window_state(), 0);  // 4 without 2 stays clear
+  set_view_state(v, view_flag::kWindowStateMask, kStateHidden);
+  window->native.has_pending = false;
+  v->invalidate();
+  EXPECT_FALSE(window->native.has_pending);  // window not shown: nothing
+  show();
+  EXPECT_EQ(v->window_state(), kStateInactive);  // the root is active, v is not focused
+  window->native.has_pending = false;
+  set_view_state(v, view_flag::kVisible, 0);
+  v->invalidate();
+  EXPECT_FALSE(window->native.has_pending);  // not visible: nothing
+  set_view_state(v, view_flag::kVisible, view_flag::kVisible);
+  v->invalidate();
+  EXPECT_TRUE(window->native.has_pending);
+  EXPECT_EQ(window->native.pending, (Rect{0, 0, 10, 10}));
+}
+
+TEST_F(WindowTest, CloseBoxActsOnlyWhenReleasedInside) {
+  show();
+  NativeHandle h = window->native.handle;
+  EXPECT_EQ(window->hit(10, 10), FramePart::kCloseBox);
+  platform.press(h, 10, 10);
+  EXPECT_TRUE(window->pressed_inside);
+  platform.move(h, 60, 10);
+  EXPECT_FALSE(window->pressed_inside);
+  platform.release(h, 60, 10);
+  EXPECT_TRUE(commands.empty());
+  platform.press(h, 10, 10);
+  platform.release(h, 12, 12);
+  EXPECT_EQ(commands, std::vector<uint32_t>{77});
+}
+
+TEST_F(WindowTest, FrameHitGeometry) {
+  Window* w = layer.create_window({0, 0, 200, 100}, window_style::kCloseBox | window_style::kZoomBox |
+                                                        window_style::kMenuBox | window_style::kResizeGrip,
+                                  "Boxes");
+  int32_t W = w->native.frame.width(), H = w->native.frame.height();
+  EXPECT_EQ(W, 212);
+  EXPECT_EQ(H, 128);
+  EXPECT_EQ(w->hit(3, 5), FramePart::kCloseBox);
+  EXPECT_EQ(w->hit(18, 5), FramePart::kCloseBox);
+  EXPECT_EQ(w->hit(19, 5), FramePart::kDrag);
+  EXPECT_EQ(w->hit(23, 5), FramePart::kMenuBox);
+  EXPECT_EQ(w->hit(61, 5), FramePart::kMenuBox);
+  EXPECT_EQ(w->hit(W - 39, 5), FramePart::kZoomBox);
+  EXPECT_EQ(w->hit(W - 22, 5), FramePart::kZoomBox);
+  EXPECT_EQ(w->hit(W - 21, 5), FramePart::kMinimiseBox);
+  EXPECT_EQ(w->hit(W - 3, 5), FramePart::kMinimiseBox);
+  EXPECT_EQ(w->hit(100, 5), FramePart::kDrag);
+  EXPECT_EQ(w->hit(100, 50), FramePart::kContent);
+  EXPECT_EQ(w->hit(2, 50), FramePart::kDrag);
+  EXPECT_EQ(w->hit(W - 1, H - 1), FramePart::kResizeGrip);
+  EXPECT_EQ(w->hit(W, 5), FramePart::kOutside);
+  Window* thin = layer.create_window({0, 0, 50, 50}, 10u << 22, "");
+  EXPECT_EQ(thin->hit(3, 3), FramePart::kDrag);
+  EXPECT_EQ(thin->hit(4, 4), FramePart::kContent);
+}
+
+TEST_F(WindowTest, PlacementCentringAndCascade) {
+  platform.area = {0, 0, 1000, 700};
+  Window* centred = layer.create_window({0, 0, 390, 108}, 0x10000001, "\x10 Centred");
+  EXPECT_EQ(centred->title(), "Centred");  // the leading pair 16, 32 is stripped
+  Rect f = centred->native.frame;
+  EXPECT_EQ(f.width(), 402);
+  EXPECT_EQ(f.height(), 136);
+  EXPECT_EQ(f.left, 10 + (980 - 402) / 2);
+  EXPECT_EQ(f.top, 10 + (680 - 136) / 2);
+  Window* first = layer.create_window({100, 100, 300, 200}, window_style::kCascade | window_style::kShowNow, "A");
+  Window* second = layer.create_window({100, 100, 300, 200}, window_style::kCascade | window_style::kShowNow, "B");
+  EXPECT_EQ(second->native.frame.left - first->native.frame.left, 6);
+  EXPECT_EQ(second->native.frame.top - first->native.frame.top, 22);
+}
+
+TEST_F(WindowTest, ClipboardTravelsWithCrLf) {
+  layer.put_clipboard("a\rb");
+  EXPECT_EQ(platform.clipboard, "a\r\nb");
+  EXPECT_EQ(layer.get_clipboard(), std::optional<std::string>("a\rb"));
+  layer.put_clipboard("");
+  EXPECT_EQ(platform.clipboard, "a\r\nb");  // empty text changes nothing
+  platform.clipboard = "x\ny";
+  EXPECT_EQ(layer.get_clipboard(), std::optional<std::string>("xy"));
+}
+
+TEST_F(WindowTest, MinimisedWindowsGoToTheDock) {
+  show();
+  platform.key(window->native.handle, key::kEscape, modifier::kAlt);
+  EXPECT_FALSE(window->shown());
+  ASSERT_EQ(layer.minimised().size(), 1u);
+  ASSERT_NE(layer.dock(), nullptr);
+  EXPECT_EQ(layer.dock()->title(), "Vellumhoard Dock");
+  window->show(true);
+  EXPECT_TRUE(layer.minimised().empty());
+}
+
+TEST_F(WindowTest, AlertLayout) {
+  AlertRequest none;
+  none.message = "Short.";
+  AlertLayout l = layout_alert(none);
+  EXPECT_EQ(l.buttons, 1);
+  EXPECT_EQ(l.titles[0], "OK");
+  EXPECT_EQ(l.text.left, 10);
+  EXPECT_EQ(l.button[0].top, 70);  // at least 70
+  EXPECT_EQ(l.button[0].width(), 76);
+  EXPECT_EQ(l.button[0].right, 330);
+  EXPECT_EQ(l.width, 340);
+  EXPECT_EQ(l.height, 100);
+
+  AlertRequest three;
+  three.picture_kind = 3;
+  three.message = std::string(400, 'x');
+  three.button_titles[0] = "Cancel";
+  three.button_titles[1] = "Rename";
+  three.button_titles[2] = "Replace";
+  Font f = font_for_number(2);
+  l = layout_alert(three);
+  EXPECT_EQ(l.buttons, 3);
+  EXPECT_EQ(l.text.left, 60);
+  EXPECT_GT(l.text.height(), line_height(f) + 6);  // wrapped over several lines
+  EXPECT_EQ(l.button[0].right, 380);
+  EXPECT_EQ(l.button[0].width(), std::max(76, measure_text(f, "Cancel") + 26));
+  EXPECT_EQ(l.button[1].width(), std::max(70, measure_text(f, "Rename") + 20));
+  EXPECT_EQ(l.button[0].left - l.button[1].right, 16);
+  EXPECT_EQ(l.button[1].left - l.button[2].right, 16);
+  three.button_titles[3] = "More";
+  l = layout_alert(three);
+  EXPECT_EQ(l.button[0].left - l.button[1].right, 12);
+}
+
+TEST_F(WindowTest, AlertKeysAndChoices) {
+  AlertRequest one;
+  one.message = "One button";
+  one.commands[0] = 500;
+  Alert* a = open_alert(layer, one);
+  settle();
+  platform.key(a->window->native.handle, key::kEscape);  // one button: Escape chooses it
+  EXPECT_EQ(commands, std::vector<uint32_t>{500});
+  EXPECT_TRUE(open_alerts().empty());
+
+  AlertRequest two;
+  two.message = "Two buttons";
+  two.button_titles[0] = "Delete";
+  two.button_titles[1] = "Cancel";
+  two.commands[0] = 1011;
+  two.commands[1] = 1012;
+  two.shortcut_keys[1] = key::kEscape;
+  two.shortcut_modifiers[1] = 0x4000;
+  int beeps = platform.beeps;
+  two.beep = true;
+  Alert* b = open_alert(layer, two);
+  EXPECT_EQ(platform.beeps, beeps + 1);
+  platform.key(b->window->native.handle, 67, modifier::kControl, 'c');
+  EXPECT_EQ(platform.clipboard, "Two buttons");
+  platform.key(b->window->native.handle, key::kEscape);
+  EXPECT_EQ(commands.back(), 1012u);
+
+  two.flags = 0x01;  // Return does not choose
+  Alert* c = open_alert(layer, two);
+  platform.key(c->window->native.handle, key::kReturn);
+  EXPECT_EQ(open_alerts().size(), 1u);
+  close_alert(c);
+  close_alert(c);  // not a live alert: ignored
+  EXPECT_TRUE(open_alerts().empty());
+}
+
+TEST_F(WindowTest, ErrorAlertsOpenRealAlerts) {
+  install_alert_presenter(layer);
+  SError e;
+  e.code = 196711;
+  ShowErrorAlert(&e);
+  ASSERT_EQ(open_alerts().size(), 1u);
+  Alert* a = open_alerts()[0].get();
+  EXPECT_EQ(a->window->title(), "Error");
+  EXPECT_EQ(a->layout.titles[0], "OK");
+  EXPECT_TRUE(a->layout.picture);
+  a->choose(1);  // command 1000 closes it
+  EXPECT_TRUE(open_alerts().empty());
+  EXPECT_TRUE(commands.empty());
+  SetAlertPresenter(nullptr);
+  SetBeeper(nullptr);
+  SetQuitLoopRunner(nullptr);
+}
+
+}  // namespace
+}  // namespace vh
