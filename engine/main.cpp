@@ -1,29 +1,53 @@
-// The program's entry point. The windows are not built yet, so for now it
-// says what this build holds and where it keeps its catalogs.
+// The program's entry point: the window layer comes up on SDL2 and shows the
+// About box (the Catalogs window comes next). Without a display it says what
+// is missing and ends.
 #include <cstdio>
-#include <string>
-#include <unistd.h>
+#include <memory>
 
-#include "services/date_time.h"
+#include "framework/platform/alert.h"
+#include "framework/platform/sdl_platform.h"
+#include "framework/platform/window.h"
+#include "services/alerts.h"
+#include "services/launcher.h"
+#include "windows/about_box.h"
+
+using namespace vh;
 
 int main() {
-  char exe[4096];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  std::string folder = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string(".");
-  folder = folder.substr(0, folder.rfind('/'));
-  std::printf(
-      "Vellumhoard 1.300\n"
-      "\n"
-      "The windows are not built yet. Until they are, catalogue, list, find, show\n"
-      "and export from a terminal with the command-line companion beside this\n"
-      "program:\n"
-      "\n"
-      "  %s/vellumhoard-cli add /media/me/MYDISK\n"
-      "  %s/vellumhoard-cli find holiday beach\n"
-      "  %s/vellumhoard-cli --help\n"
-      "\n"
-      "Catalogs will be kept in: %s/Catalogs\n"
-      "Now: %s\n",
-      folder.c_str(), folder.c_str(), folder.c_str(), folder.c_str(), vh::date_text(vh::now(), 0x620).c_str());
+  std::unique_ptr<SdlPlatform> platform;
+  try {
+    platform = std::make_unique<SdlPlatform>();
+  } catch (const SError&) {
+    std::fprintf(stderr,
+                 "Vellumhoard cannot open its windows: %s\n"
+                 "It needs a graphical display (X11, or Wayland with XWayland); check that DISPLAY is set.\n"
+                 "From a terminal, vellumhoard-cli catalogues, finds and exports without one.\n",
+                 SdlPlatform::last_error().c_str());
+    return 1;
+  }
+  WindowLayer layer(*platform);
+  install_alert_presenter(layer);
+  try {
+    Window* about = open_about_box(layer);
+    layer.command_dispatcher = [&](Window*, const Notice& n) {
+      switch (n.command) {
+        case kCommandAboutWebsite:
+          open_address_in_shell(kWebsite);
+          [[fallthrough]];
+        case kCommandAboutOk:
+          // Until the Catalogs window exists, the About box is the program.
+          if (about) layer.destroy_window(about);
+          about = nullptr;
+          layer.loop().quit();
+          break;
+        default:
+          break;
+      }
+    };
+    layer.loop().run();
+  } catch (...) {
+    SError e = CurrentExceptionAsError();
+    ShowFatalError(&e);
+  }
   return 0;
 }

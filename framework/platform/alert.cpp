@@ -124,7 +124,7 @@ Alert* open_alert(WindowLayer& layer, const AlertRequest& request, bool show_now
   a->layout = layout_alert(request);
   const AlertLayout& l = a->layout;
   uint32_t style = 0x28000000u | (request.picture_kind == 1 || request.picture_kind == 3 ? 7u << 22 : 0u) |
-                   (request.flags & 0x100 ? 0x100u : 0u) | window_style::kNoMinimiseBox;
+                   (request.flags & 0x100 ? 0x100u : 0u);
   a->window = layer.create_window({0, 0, l.width, l.height}, style, request.title);
 
   auto root = std::make_unique<AlertRoot>();

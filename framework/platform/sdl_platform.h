@@ -1,0 +1,55 @@
+// The SDL2 back end: one borderless SDL window per framework window; the
+// framework draws frames and contents and presents them through the window
+// surface. Raises 65537 with SDL's explanation when there is no display.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "framework/platform/platform.h"
+
+struct SDL_Window;
+struct SDL_Cursor;
+union SDL_Event;
+
+namespace vh {
+
+class SdlPlatform : public Platform {
+ public:
+  SdlPlatform();
+  ~SdlPlatform() override;
+  // Why SDL could not start, when it could not.
+  static std::string last_error();
+
+  uint64_t now_ms() override;
+  void wait(int64_t timeout_ms) override;
+  void wake() override;
+
+  NativeHandle create_window(const Rect& frame, const std::string& title) override;
+  void destroy_window(NativeHandle window) override;
+  void show_window(NativeHandle window, bool show) override;
+  void set_window_frame(NativeHandle window, const Rect& frame) override;
+  void focus_window(NativeHandle window) override;
+  void present(NativeHandle window, const DrawContext& picture) override;
+  Rect work_area() override;
+  void put_clipboard(const std::string& text) override;
+  std::optional<std::string> get_clipboard() override;
+  void set_cursor(int number) override;
+  void beep() override {}
+  void capture_mouse(bool on) override;
+
+ private:
+  struct Native {
+    SDL_Window* window = nullptr;
+    Rect frame;
+  };
+  void handle(const SDL_Event& e);
+  NativeHandle handle_of(uint32_t sdl_window_id) const;
+
+  std::map<NativeHandle, Native> windows_;
+  NativeHandle next_ = 1;
+  uint32_t wake_event_ = 0;
+  std::map<int, SDL_Cursor*> cursors_;
+};
+
+}  // namespace vh

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The part of the SDL smoke test that runs inside Xvfb (see sdl_smoke.sh).
+#   sdl_smoke_inside.sh BUILD_DIR SCREENSHOT_DIR_OR_EMPTY
+set -euo pipefail
+build=$1
+shots=${2:-}
+
+# Waits for a window with this exact name; prints its id.
+find_window() {
+  for _ in $(seq 1 100); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  echo "no window named '$1'" >&2
+  return 1
+}
+# Waits for a process to end; fails when it does not within 5 seconds.
+ended() {
+  for _ in $(seq 1 50); do
+    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
+    sleep 0.1
+  done
+  echo "process $1 did not end" >&2
+  kill "$1" || true
+  return 1
+}
+
+"$build/vellumhoard" & pid=$!
+about=$(find_window "About Vellumhoard")
+sleep 0.5
+[ -n "$shots" ] && import -window "$about" "$shots/about-box.png"
+# "OK" is at (244,102)-(330,128) in the content, which starts 6 right and
+# 22 down in the frame.
+xdotool mousemove --window "$about" 293 137 click 1
+ended "$pid"
+echo "About box: OK clicked, program ended"
+
+"$build/alert_demo" & pid=$!
+alert=$(find_window "Error")
+sleep 0.5
+[ -n "$shots" ] && import -window "$alert" "$shots/error-alert.png"
+xdotool key Return
+ended "$pid"
+echo "Error alert: Return chose OK, alert closed"
