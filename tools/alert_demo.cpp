@@ -23,6 +23,6 @@ int main() {
   e.platform_error = 30;
   ShowErrorAlert(&e);
   layer.command_dispatcher = [&](Window*, const Notice&) {};
-  while (!open_alerts().empty()) layer.loop().run_once(true);
+  while (!open_alerts().empty() && !layer.loop().quitting()) layer.loop().run_once(true);
   return 0;
 }

@@ -10,4 +10,4 @@ shots=${2:-}
 [ -n "$shots" ] && shots=$(mkdir -p "$shots" && cd "$shots" && pwd)
 export ASAN_OPTIONS=detect_leaks=0
 
-xvfb-run -a -s "-screen 0 1024x768x24" "$(dirname "$0")/sdl_smoke_inside.sh" "$build" "$shots"
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$(dirname "$0")/sdl_smoke_inside.sh" "$build" "$shots"

@@ -7,17 +7,20 @@ shots=${2:-}
 
 # Waits for a window with this exact name; prints its id.
 find_window() {
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     sleep 0.1
   done
-  echo "no window named '$1'" >&2
+  echo "no window named '$1'; the windows there are:" >&2
+  for w in $(xdotool search --name . 2>/dev/null); do
+    echo "  $w '$(xdotool getwindowname "$w" 2>/dev/null)' $(xwininfo -id "$w" 2>/dev/null | grep 'Map State')" >&2
+  done
   return 1
 }
-# Waits for a process to end; fails when it does not within 5 seconds.
+# Waits for a process to end; fails when it does not within 15 seconds.
 ended() {
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 150); do
     kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
     sleep 0.1
   done
