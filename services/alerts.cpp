@@ -16,6 +16,7 @@ void (*g_loop_runner)() = nullptr;
 void (*g_ender)(int) = nullptr;
 void (*g_exit_hook)() = nullptr;
 void (*g_beeper)() = nullptr;
+void (*g_fatal_installer)() = nullptr;
 
 void present(const AlertRequest& request) {
   if (g_presenter) g_presenter(request);
@@ -45,6 +46,7 @@ void SetQuitLoopRunner(void (*runner)()) { g_loop_runner = runner; }
 void SetProcessEnder(void (*ender)(int)) { g_ender = ender; }
 void SetExitHook(void (*hook)()) { g_exit_hook = hook; }
 void SetBeeper(void (*beeper)()) { g_beeper = beeper; }
+void SetFatalHandlerInstaller(void (*installer)()) { g_fatal_installer = installer; }
 
 void PresentAlertOnStderr(const AlertRequest& request) {
   std::string message = request.message;
@@ -89,6 +91,7 @@ void ShowErrorAlert(const SError* error) {
 
 void ShowFatalError(const SError* error, const std::string& message) {
   SetErrorReporter(nullptr, nullptr);
+  if (g_fatal_installer) g_fatal_installer();
   AlertRequest request;
   request.flags = 0x100;
   request.picture_kind = 1;

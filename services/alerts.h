@@ -43,6 +43,9 @@ void SetAlertPresenter(AlertPresenter presenter);  // null restores the default
 void SetQuitLoopRunner(void (*runner)());
 // Ends the process with a status; tests replace it to observe the ending.
 void SetProcessEnder(void (*ender)(int status));
+// Replaces the application's command handler with one that ends the
+// program (the window layer installs it); ShowFatalError calls it.
+void SetFatalHandlerInstaller(void (*installer)());
 // The exit hook runs before a fatal alert's "Exit" ends the process.
 void SetExitHook(void (*hook)());
 // The system beep.

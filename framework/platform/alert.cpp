@@ -109,12 +109,12 @@ void Alert::choose(int n, uint32_t modifiers) {
     request.on_choose(n, command);
     return;
   }
-  // Without a callback the command goes to the application; the alert
-  // closes either way.
+  // Without a callback the command goes to the application's dispatcher;
+  // the alert closes either way.
   Notice notice{nullptr, 0, command, 1, static_cast<uint32_t>(n), modifiers, static_cast<uint32_t>(n)};
   WindowLayer& layer = window->layer();
   close_alert(this);
-  if (command != kAlertCommandClose && layer.command_dispatcher) layer.command_dispatcher(nullptr, notice);
+  if (layer.command_dispatcher) layer.command_dispatcher(nullptr, notice);
 }
 
 Alert* open_alert(WindowLayer& layer, const AlertRequest& request, bool show_now) {
@@ -193,6 +193,10 @@ void install_alert_presenter(WindowLayer& layer) {
   });
   SetQuitLoopRunner([] {
     if (g_layer) g_layer->loop().run();
+  });
+  // After a fatal error every command ends the program.
+  SetFatalHandlerInstaller([] {
+    if (g_layer) g_layer->command_dispatcher = [](Window*, const Notice&) { EndProgram(); };
   });
 }
 

@@ -520,6 +520,12 @@ void WindowLayer::mouse(Window* w, const PlatformEvent& e) {
       platform_.capture_mouse(false);
       if (moving_ == w) {
         moving_ = nullptr;
+        if (move_frame_.left == INT32_MIN) {
+          // A resize: the content grows by the pointer's travel.
+          Point now{w->native.frame.left + e.x, w->native.frame.top + e.y};
+          Rect c = w->content_bounds();
+          w->set_content_bounds({c.left, c.top, c.right + now.x - move_start_.x, c.bottom + now.y - move_start_.y});
+        }
         return;
       }
       if (box_press_ == w) {

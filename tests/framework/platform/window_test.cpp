@@ -341,12 +341,58 @@ TEST_F(WindowTest, ErrorAlertsOpenRealAlerts) {
   EXPECT_EQ(a->window->title(), "Error");
   EXPECT_EQ(a->layout.titles[0], "OK");
   EXPECT_TRUE(a->layout.picture);
-  a->choose(1);  // command 1000 closes it
+  a->choose(1);  // command 1000 closes it, and the application hears of it
   EXPECT_TRUE(open_alerts().empty());
-  EXPECT_TRUE(commands.empty());
+  EXPECT_EQ(commands, std::vector<uint32_t>{1000});
   SetAlertPresenter(nullptr);
   SetBeeper(nullptr);
   SetQuitLoopRunner(nullptr);
+  SetFatalHandlerInstaller(nullptr);
+}
+
+}  // namespace
+}  // namespace vh
+
+namespace vh {
+namespace {
+
+TEST(WindowResize, GripResizesWithinLimits) {
+  HeadlessPlatform platform;
+  WindowLayer layer(platform);
+  Window* w = layer.create_window({100, 100, 300, 200}, window_style::kResizeGrip | window_style::kShowNow, "Grip");
+  w->set_size_limits(100, 60, 250, 4000);
+  NativeHandle h = w->native.handle;
+  int32_t W = w->native.frame.width(), H = w->native.frame.height();
+  platform.press(h, W - 5, H - 5);
+  platform.release(h, W - 5 + 30, H - 5 + 40);
+  EXPECT_EQ(w->content_bounds().width(), 230);
+  EXPECT_EQ(w->content_bounds().height(), 140);
+  platform.press(h, w->native.frame.width() - 5, w->native.frame.height() - 5);
+  platform.release(h, w->native.frame.width() + 200, w->native.frame.height() - 500);
+  EXPECT_EQ(w->content_bounds().width(), 250);  // the maximum
+  EXPECT_EQ(w->content_bounds().height(), 60);  // the minimum
+}
+
+TEST(FatalError, EveryCommandThenEndsTheProgram) {
+  HeadlessPlatform platform;
+  WindowLayer layer(platform);
+  install_alert_presenter(layer);
+  static int endings = 0;
+  endings = 0;
+  SetProcessEnder([](int) { ++endings; });
+  SetQuitLoopRunner(nullptr);  // the test drives the alert itself
+  SError e;
+  e.code = 131173;
+  ShowFatalError(&e);
+  EXPECT_EQ(endings, 1);  // after the loop ends the process ends anyway
+  ASSERT_EQ(open_alerts().size(), 1u);
+  EXPECT_EQ(open_alerts()[0]->layout.titles[0], "Exit");
+  open_alerts()[0]->choose(1);
+  EXPECT_EQ(endings, 2);  // "Exit" reached the replaced handler
+  SetProcessEnder(nullptr);
+  SetAlertPresenter(nullptr);
+  SetBeeper(nullptr);
+  SetFatalHandlerInstaller(nullptr);
 }
 
 }  // namespace
