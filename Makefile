@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_CONFIGURE = cmake -S . -G Ninja
 
-.PHONY: all run test test-sanitize bench fuzz clean
+.PHONY: all run test test-sanitize bench fuzz resources screenshots clean
 
 all:
 	scripts/install-deps build test
@@ -70,3 +70,10 @@ resources:
 	cmake --build $(BUILD)-tools -j $(JOBS) --target gallery
 	mkdir -p docs/gallery
 	$(BUILD)-tools/gallery docs/gallery
+
+# Pictures of the About box and an error alert under Xvfb, into docs/screenshots.
+screenshots:
+	scripts/install-deps build screenshots
+	$(CMAKE_CONFIGURE) -B $(BUILD)-run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVH_TESTS=OFF
+	cmake --build $(BUILD)-run -j $(JOBS) --target vellumhoard alert_demo
+	tests/smoke/sdl_smoke.sh $(BUILD)-run docs/screenshots
