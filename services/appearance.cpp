@@ -9,6 +9,7 @@
 #include "services/error.h"
 #include "services/file_system.h"
 #include "services/folder_listing.h"
+#include "services/picture_format.h"
 
 namespace vh {
 namespace {
@@ -33,26 +34,15 @@ Section section(std::span<const uint8_t> data, int number) {
   return {read_be32(h), read_be32(h + 4)};
 }
 
-uint32_t row_bytes(uint32_t width, uint32_t depth) {
-  switch (depth) {
-    case 1: return (width + 31) / 32 * 4;
-    case 2: return (width + 15) / 16 * 4;
-    case 4: return (width + 7) / 8 * 4;
-    case 8: return (width + 3) / 4 * 4;
-    default: return 0;
-  }
-}
-bool known_depth(uint32_t d) { return d == 1 || d == 2 || d == 4 || d == 8; }
-
 // A control picture at `offset` of the section must fit in it whole.
 bool control_picture_fits(std::span<const uint8_t> s, uint32_t offset) {
   if (uint64_t{offset} + 20 > s.size()) return false;
   const uint8_t* p = s.data() + offset;
   uint32_t w = read_be16(p), h = read_be16(p + 2), mask = p[4] & 15, depth = p[5], n = uint32_t{p[6]} + 1;
-  if (w == 0 || w > 16384 || h == 0 || h > 16384 || !known_depth(depth)) return false;
-  if (mask != 0 && mask != 1 && !known_depth(mask)) return false;
-  uint64_t mask_row = mask > 1 ? row_bytes(w, mask) : 0;
-  uint64_t need = 20 + 4ull * n + uint64_t{h} * (row_bytes(w, depth) + mask_row);
+  if (w == 0 || w > 16384 || h == 0 || h > 16384 || !known_picture_depth(depth)) return false;
+  if (!known_mask_depth(mask)) return false;
+  uint64_t mask_row = mask > 1 ? picture_row_bytes(w, mask) : 0;
+  uint64_t need = 20 + 4ull * n + uint64_t{h} * (picture_row_bytes(w, depth) + mask_row);
   return uint64_t{offset} + need <= s.size();
 }
 

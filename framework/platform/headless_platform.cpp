@@ -55,25 +55,26 @@ void HeadlessPlatform::send(const PlatformEvent& e) {
   if (on_event) on_event(e);
 }
 
-void HeadlessPlatform::press(NativeHandle w, int32_t x, int32_t y, uint8_t button, uint32_t modifiers) {
+namespace {
+PlatformEvent mouse_event(PlatformEvent::Type type, NativeHandle w, int32_t x, int32_t y, uint8_t button,
+                          uint32_t modifiers) {
   PlatformEvent e;
-  e.type = PlatformEvent::kMouseDown;
+  e.type = type;
   e.window = w, e.x = x, e.y = y, e.button = button, e.modifiers = modifiers;
-  send(e);
+  return e;
+}
+}  // namespace
+
+void HeadlessPlatform::press(NativeHandle w, int32_t x, int32_t y, uint8_t button, uint32_t modifiers) {
+  send(mouse_event(PlatformEvent::kMouseDown, w, x, y, button, modifiers));
 }
 
 void HeadlessPlatform::release(NativeHandle w, int32_t x, int32_t y, uint8_t button, uint32_t modifiers) {
-  PlatformEvent e;
-  e.type = PlatformEvent::kMouseUp;
-  e.window = w, e.x = x, e.y = y, e.button = button, e.modifiers = modifiers;
-  send(e);
+  send(mouse_event(PlatformEvent::kMouseUp, w, x, y, button, modifiers));
 }
 
 void HeadlessPlatform::move(NativeHandle w, int32_t x, int32_t y, uint32_t modifiers) {
-  PlatformEvent e;
-  e.type = PlatformEvent::kMouseMove;
-  e.window = w, e.x = x, e.y = y, e.modifiers = modifiers;
-  send(e);
+  send(mouse_event(PlatformEvent::kMouseMove, w, x, y, 1, modifiers));
 }
 
 void HeadlessPlatform::key(NativeHandle w, uint16_t code, uint32_t modifiers, uint16_t character, bool repeat) {

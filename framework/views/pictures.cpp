@@ -3,6 +3,7 @@
 
 #include "services/appearance.h"
 #include "services/big_endian.h"
+#include "services/picture_format.h"
 
 namespace vh {
 namespace {
@@ -15,11 +16,9 @@ Header header_of(const uint8_t* p) {
   return {read_be16(p), read_be16(p + 2), uint32_t{p[4]} & 15u, p[5], uint32_t{p[6]} + 1, p[7]};
 }
 
-bool known_depth(uint32_t d) { return d == 1 || d == 2 || d == 4 || d == 8; }
-
 bool drawable(const Header& h) {
-  return h.width >= 1 && h.width <= 16384 && h.height >= 1 && h.height <= 16384 && known_depth(h.depth) &&
-         (h.mask <= 1 || known_depth(h.mask));
+  return h.width >= 1 && h.width <= 16384 && h.height >= 1 && h.height <= 16384 && known_picture_depth(h.depth) &&
+         known_mask_depth(h.mask);
 }
 
 uint32_t index_at(const uint8_t* row, uint32_t x, uint32_t depth) {
@@ -65,16 +64,6 @@ std::span<const uint8_t> default_icon_set() {
 }
 
 }  // namespace
-
-uint32_t picture_row_bytes(uint32_t width, uint32_t depth) {
-  switch (depth) {
-    case 1: return (width + 31) / 32 * 4;
-    case 2: return (width + 15) / 16 * 4;
-    case 4: return (width + 7) / 8 * 4;
-    case 8: return (width + 3) / 4 * 4;
-    default: return 0;
-  }
-}
 
 Rect place_picture(int32_t w, int32_t h, const Rect& t, uint32_t f) {
   int32_t x = t.left, y = t.top;

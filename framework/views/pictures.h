@@ -16,6 +16,7 @@
 
 #include "framework/views/draw_context.h"
 #include "framework/views/geometry.h"
+#include "services/picture_format.h"
 
 namespace vh {
 
@@ -29,9 +30,6 @@ inline constexpr uint32_t kCentre = kCentreX | kCentreY;
 // Looks.
 inline constexpr int kLookAsStored = 0, kLookLightened = 1, kLookDarkened = 2;
 
-// Row length in bytes of `width` pixels at `depth` bits (0 for an unknown
-// depth).
-uint32_t picture_row_bytes(uint32_t width, uint32_t depth);
 
 // Where a width x height picture lands in the target.
 Rect place_picture(int32_t width, int32_t height, const Rect& target, uint32_t placement);
