@@ -87,7 +87,7 @@ void text_samples(const std::string& folder) {
 
 // Every icon at both sizes on a light and a dark background.
 void icons(const std::string& folder) {
-  const unsigned ids[] = {3, 10, 11, 12, 16, 17, 18, 19, 20, 21, 22, 23, 24, 40, 43, 44, 60, 61, 62, 63, 65};
+  const unsigned ids[] = {3, 10, 11, 12, 16, 17, 18, 19, 20, 21, 22, 23, 24, 40, 43, 44, 60, 61, 62, 63, 65, 190, 191};
   const int column = 60, n = sizeof ids / sizeof ids[0];
   DrawContext c(n * column + 20, 260);
   fill(c, {0, 0, c.width(), 130}, 0xF4F6F8);
