@@ -1,0 +1,120 @@
+// The command-line companion, run as a program on real temporary trees:
+// what it prints, the files it leaves, and its exit codes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "support/temp_tree.h"
+
+namespace vh {
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+};
+
+// Runs vellumhoard-cli with the arguments (a shell line), stdout captured,
+// stderr joined to it.
+Result cli(const std::string& arguments) {
+  std::string command = std::string(VH_CLI_PATH) + " " + arguments + " 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  Result r{-1, {}};
+  if (!p) return r;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) r.out.append(buffer, n);
+  int status = pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  std::string cats() const { return "--catalogs '" + dir / "cats" + "'"; }
+  void SetUp() override {
+    dir.write("Photos/Summer/beach sunset.jpg", "12345");
+    dir.write("Photos/Summer/\xC3\x84pfel.png", "1");
+    dir.write("Photos/notes.txt", "hello");
+  }
+};
+
+TEST_F(CliTest, AddListFindShowExport) {
+  Result add = cli(cats() + " add '" + dir / "Photos" + "'");
+  EXPECT_EQ(add.status, 0) << add.out;
+  EXPECT_NE(add.out.find("Catalog \"Photos\": 4 items"), std::string::npos) << add.out;
+  EXPECT_EQ(test::entries_in(dir / "cats"), 1u);
+
+  Result list = cli(cats() + " list");
+  EXPECT_EQ(list.status, 0);
+  EXPECT_NE(list.out.find("Photos"), std::string::npos);
+  EXPECT_NE(list.out.find("Date Cataloged"), std::string::npos);
+
+  Result find = cli(cats() + " find SUNSET beach");
+  EXPECT_EQ(find.status, 0);
+  EXPECT_NE(find.out.find("Photos\tSummer/beach sunset.jpg\t5\timage/jpeg\t"), std::string::npos) << find.out;
+  Result typed = cli(cats() + " find --type png");
+  EXPECT_NE(typed.out.find("Summer/\xC3\x84pfel.png"), std::string::npos) << typed.out;  // shown in UTF-8
+  Result sized = cli(cats() + " find --size-min 1 --size-max 1");  // 1 KB: nothing that small is that big
+  EXPECT_EQ(sized.status, 1);
+  Result nothing = cli(cats() + " find zebra");
+  EXPECT_EQ(nothing.status, 1);
+  EXPECT_NE(nothing.out.find("0 items found"), std::string::npos);
+
+  Result show = cli(cats() + " show Photos Summer");
+  EXPECT_EQ(show.status, 0);
+  EXPECT_NE(show.out.find("beach sunset.jpg"), std::string::npos);
+  EXPECT_EQ(show.out.find("notes.txt"), std::string::npos);
+  EXPECT_EQ(cli(cats() + " show Photos Nowhere").status, 1);
+
+  Result exported = cli(cats() + " export photos '" + dir / "out.txt" + "'");  // any letter case
+  EXPECT_EQ(exported.status, 0) << exported.out;
+  std::string text = test::read_whole(dir / "out.txt");
+  EXPECT_EQ(text.rfind("Photos/\t", 0), 0u);
+  EXPECT_NE(text.find("Photos/Summer/beach sunset.jpg\t5\timage/jpeg\t"), std::string::npos);
+}
+
+TEST_F(CliTest, NameClashesRefuseUnlessTold) {
+  ASSERT_EQ(cli(cats() + " add '" + dir / "Photos" + "'").status, 0);
+  Result again = cli(cats() + " add '" + dir / "Photos" + "'");
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.out.find("There is already a catalog named \"Photos\""), std::string::npos) << again.out;
+  EXPECT_EQ(test::entries_in(dir / "cats"), 1u);
+  Result renamed = cli(cats() + " add --rename '" + dir / "Photos" + "'");
+  EXPECT_EQ(renamed.status, 0);
+  EXPECT_NE(renamed.out.find("Photos2"), std::string::npos);
+  Result replaced = cli(cats() + " add --replace '" + dir / "Photos" + "'");
+  EXPECT_EQ(replaced.status, 0);
+  EXPECT_EQ(test::entries_in(dir / "cats"), 2u);
+
+  EXPECT_EQ(cli(cats() + " rename Photos2 'Old Photos'").status, 0);
+  EXPECT_EQ(cli(cats() + " rename 'Old Photos' 'bad:name'").status, 1);
+  EXPECT_EQ(cli(cats() + " delete 'old photos'").status, 0);
+  EXPECT_EQ(test::entries_in(dir / "cats"), 1u);
+  EXPECT_EQ(cli(cats() + " delete 'Old Photos'").status, 1);
+}
+
+TEST_F(CliTest, UsageAndErrors) {
+  EXPECT_EQ(cli("").status, 2);
+  EXPECT_EQ(cli("frobnicate").status, 2);
+  EXPECT_EQ(cli("add").status, 2);
+  EXPECT_EQ(cli("add --replace --rename x").status, 2);
+  EXPECT_EQ(cli("find --bogus").status, 2);
+  for (const char* command : {"add", "list", "find", "show", "export", "rename", "delete", "volumes", "eject"}) {
+    Result help = cli(std::string(command) + " --help");
+    EXPECT_EQ(help.status, 0) << command;
+    EXPECT_EQ(help.out.rfind("usage: vellumhoard-cli " + std::string(command), 0), 0u) << command;
+  }
+  Result missing = cli(cats() + " add '" + dir / "nowhere" + "'");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.out.find("(ID 3/102)"), std::string::npos) << missing.out;
+  Result file = cli(cats() + " add '" + dir / "Photos/notes.txt" + "'");
+  EXPECT_EQ(file.status, 1);
+  EXPECT_EQ(cli("volumes").status, 0);
+}
+
+}  // namespace
+}  // namespace vh
