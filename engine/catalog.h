@@ -57,6 +57,11 @@ struct Catalog {
   // While building.
   uint64_t running_total = 0;  // sum of the sizes of the plain files appended
   uint32_t item_count = 0;     // records appended
+  // The index entries of the records appended so far (name signature and
+  // record offset), gathered while the names are at hand; the index is
+  // written from them when the catalog is finished.
+  std::vector<uint32_t> pending_signatures;
+  std::vector<uint32_t> pending_offsets;
 
   // The scanner's state.
   uint8_t scan_state = 0;  // 1 opening, 2 listing, 3 walking, 255 finished

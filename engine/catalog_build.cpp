@@ -55,6 +55,8 @@ void catalog_begin_image(Catalog* catalog, uint8_t kind, TimeValue catalogued) {
   c.used = kHeaderSize;
   c.running_total = 0;
   c.item_count = 0;
+  c.pending_signatures.clear();
+  c.pending_offsets.clear();
 }
 
 uint32_t catalog_append(Catalog* catalog, const ItemDescription& item, uint32_t parent) {
@@ -111,6 +113,8 @@ uint32_t catalog_append_texts(Catalog* catalog, const ItemDescription& item, std
   c.used += size;
   if (item.kind & item_kind::kFile) c.running_total += item.size;
   ++c.item_count;
+  c.pending_signatures.push_back(name_signature(name));
+  c.pending_offsets.push_back(offset);
   return offset;
 }
 
@@ -137,14 +141,13 @@ void catalog_build_index(Catalog* catalog) {
   write_be32(image + kIndexOffset, end);
   uint8_t* signatures = image + end;
   uint8_t* offsets = signatures + 4 * uint64_t{n};
-  uint32_t offset = kHeaderSize;
+  if (c.pending_signatures.size() != n || c.pending_offsets.size() != n) ThrowError(err::kProtocolBreach);
   for (uint32_t i = 0; i < n; ++i) {
-    RecordView r;
-    if (!record_at(image, end, offset, r)) ThrowError(err::kProtocolBreach);
-    write_be32(signatures + 4 * uint64_t{i}, name_signature(r.name()));
-    write_be32(offsets + 4 * uint64_t{i}, offset);
-    offset += record_size(r.name_length(), r.type_length(), r.comment_length());
+    write_be32(signatures + 4 * uint64_t{i}, c.pending_signatures[i]);
+    write_be32(offsets + 4 * uint64_t{i}, c.pending_offsets[i]);
   }
+  c.pending_signatures = {};
+  c.pending_offsets = {};
   c.used = static_cast<uint32_t>(total);
   c.scan_state = 255;
 }

@@ -57,6 +57,8 @@ FolderListing list_folder(const ItemRef* folder, bool sorted) {
   const ItemRef& f = checked_ref(folder);
   if (f.path.empty()) ThrowError(err::kUnknown);
   FolderListing out;
+  out.entries.reserve(64);
+  out.strings.reserve(2048);
   int dir_fd = ::open(f.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd < 0) return out;
   DIR* dir = fdopendir(dir_fd);
