@@ -12,6 +12,7 @@
 #include "framework/views/pictures.h"
 #include "framework/views/resource_container.h"
 #include "services/appearance.h"
+#include "services/big_endian.h"
 #include "services/encoding.h"
 #include "services/error.h"
 #include "services/theme_colours.h"
@@ -233,6 +234,7 @@ void Window::draw_frame(DrawContext& c) {
   band({in.left, H - in.bottom, W - in.right, H});
   if (window_style::frame_kind(native.style) == window_style::kThinFrame) return;
 
+  if (draw_themed_boxes(c, active)) return;
   Colour ink = theme_colour(active ? kTitleTextActive : kTitleTextInactive);
   Colour face = theme_colour(active ? kTitleBarActive : kTitleBarInactive);
   int32_t left_limit = 6, right_limit = W - 6;
@@ -255,12 +257,53 @@ void Window::draw_frame(DrawContext& c) {
     box(FramePart::kZoomBox, {W - 39, 3, W - 23, 19});
     right_limit = W - 43;
   }
+  draw_title(c, ink, left_limit, right_limit, 22);
+}
+
+void Window::draw_title(DrawContext& c, Colour ink, int32_t left_limit, int32_t right_limit, int32_t height) {
+  // Centred between the limits (each 2 pixels in), pushed back inside them
+  // when too long, centred in the title height.
   Font f = font_for_number(2);
   int32_t width = measure_text(f, native.title);
   int32_t x = (left_limit + right_limit - width) / 2;
   x = std::max(x, left_limit + 2);
-  Rect clip{left_limit + 2, 0, right_limit - 2, 22};
-  draw_text_run(c, f, x, (22 - line_height(f)) / 2, &clip, native.title, ink);
+  Rect clip{left_limit + 2, 0, right_limit - 2, height};
+  draw_text_run(c, f, x, (height - line_height(f)) / 2, &clip, native.title, ink);
+}
+
+bool Window::draw_themed_boxes(DrawContext& c, bool active) {
+  unsigned frame_slot = active ? 205 : 204;
+  size_t available = 0;
+  const uint8_t* frame = control_slot_picture(frame_slot, &available);
+  if (!frame || available < 20) return false;
+  Colour ink = 0;
+  control_slot_text_colour(frame_slot, &ink);
+  int32_t W = native.frame.width();
+  int32_t left_limit = 0, right_limit = W;
+  struct Box {
+    FramePart part;
+    unsigned base;  // inactive, active, pressed, absent follow
+    bool present;
+  } boxes[] = {
+      {FramePart::kCloseBox, 207, (native.style & window_style::kCloseBox) != 0},
+      {FramePart::kMinimiseBox, 212, !(native.style & window_style::kNoMinimiseBox)},
+      {FramePart::kZoomBox, 217, (native.style & window_style::kZoomBox) != 0},
+      {FramePart::kMenuBox, 222, (native.style & window_style::kMenuBox) != 0},
+  };
+  for (const Box& b : boxes) {
+    unsigned slot = b.base + (!b.present ? 3u : (pressed_box == b.part && pressed_inside) ? 2u : active ? 1u : 0u);
+    size_t room = 0;
+    const uint8_t* p = control_slot_picture(slot, &room);
+    if (!p || room < 20) continue;
+    int32_t w = read_be16(p), h = read_be16(p + 2);
+    int32_t x = p[18] == 0 ? p[16] : W - p[18] - w;
+    int32_t y = p[17];
+    draw_control_picture(c, p, room, {x, y, x + w, y + h});
+    if (p[18] == 0) left_limit = std::max(left_limit, x + w);
+    else right_limit = std::min(right_limit, x);
+  }
+  draw_title(c, ink, left_limit, right_limit, frame[17] ? frame[17] : 22);
+  return true;
 }
 
 void Window::update() {

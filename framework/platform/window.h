@@ -126,6 +126,10 @@ class Window : public ChildList {
  private:
   friend class WindowLayer;
   void draw_frame(DrawContext& c);
+  // The boxes and title of a frame themed by the appearance's control
+  // pictures; false when the appearance has no frame picture.
+  bool draw_themed_boxes(DrawContext& c, bool active);
+  void draw_title(DrawContext& c, Colour ink, int32_t left_limit, int32_t right_limit, int32_t height);
   void set_native_state(uint8_t state);
 
   WindowLayer& layer_;

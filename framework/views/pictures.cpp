@@ -164,9 +164,7 @@ void draw_icon(unsigned id, DrawContext& context, const Rect* target, uint32_t p
     draw_picture(context, fallback.data() + offset, fallback.size() - offset, *target, placement, look);
 }
 
-namespace {
-
-const uint8_t* slot_picture(unsigned slot, size_t* available) {
+const uint8_t* control_slot_picture(unsigned slot, size_t* available) {
   std::span<const uint8_t> s = installed_control_pictures();
   if (slot >= 512 || s.size() < kControlPicturesMinimum) return nullptr;
   uint32_t offset = read_be32(s.data() + 64 + 4 * slot);
@@ -175,11 +173,9 @@ const uint8_t* slot_picture(unsigned slot, size_t* available) {
   return s.data() + offset;
 }
 
-}  // namespace
-
 bool draw_control_slot(unsigned slot, DrawContext& context, const Rect& target) {
   size_t available = 0;
-  const uint8_t* p = slot_picture(slot, &available);
+  const uint8_t* p = control_slot_picture(slot, &available);
   if (!p) return false;
   draw_control_picture(context, p, available, target);
   return true;
@@ -187,7 +183,7 @@ bool draw_control_slot(unsigned slot, DrawContext& context, const Rect& target) 
 
 bool control_slot_text_colour(unsigned slot, Colour* colour) {
   size_t available = 0;
-  const uint8_t* p = slot_picture(slot, &available);
+  const uint8_t* p = control_slot_picture(slot, &available);
   if (!p || available < 12) return false;
   *colour = (Colour{p[9]} << 16) | (Colour{p[10]} << 8) | p[11];
   return true;

@@ -45,6 +45,9 @@ void draw_icon(unsigned id, DrawContext& context, const Rect* target, uint32_t p
 // Draws control picture slot `slot` of the installed appearance stretched
 // over the target; false (drawing nothing) when the appearance has none.
 bool draw_control_slot(unsigned slot, DrawContext& context, const Rect& target);
+// The picture of a control slot of the installed appearance and the bytes
+// available from it, or null.
+const uint8_t* control_slot_picture(unsigned slot, size_t* available);
 // The text colour of a slot's picture, when there is one.
 bool control_slot_text_colour(unsigned slot, Colour* colour);
 
