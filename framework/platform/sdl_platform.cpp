@@ -202,14 +202,29 @@ void SdlPlatform::handle(const SDL_Event& e) {
       p.repeat = e.key.repeat != 0;
       if (!p.code && !p.character) return;
       break;
+    case SDL_DROPBEGIN:
+      dropping_.clear();
+      return;
     case SDL_DROPFILE:
-      p.type = PlatformEvent::kDropFiles;
-      p.window = handle_of(e.drop.windowID);
+      // Files arrive one by one; the drop is delivered when it completes.
       if (e.drop.file) {
-        p.files.push_back(e.drop.file);
+        dropping_.push_back(e.drop.file);
         SDL_free(e.drop.file);
       }
+      return;
+    case SDL_DROPCOMPLETE: {
+      p.type = PlatformEvent::kDropFiles;
+      p.window = handle_of(e.drop.windowID);
+      p.files = std::move(dropping_);
+      dropping_.clear();
+      // SDL2 reports no drop position: take the pointer's.
+      int gx = 0, gy = 0;
+      SDL_GetGlobalMouseState(&gx, &gy);
+      auto it = windows_.find(p.window);
+      if (it != windows_.end()) p.x = gx - it->second.frame.left, p.y = gy - it->second.frame.top;
+      if (p.files.empty()) return;
       break;
+    }
     case SDL_WINDOWEVENT:
       p.window = handle_of(e.window.windowID);
       switch (e.window.event) {

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "framework/platform/platform.h"
 
@@ -50,6 +51,7 @@ class SdlPlatform : public Platform {
   NativeHandle next_ = 1;
   uint32_t wake_event_ = 0;
   std::map<int, SDL_Cursor*> cursors_;
+  std::vector<std::string> dropping_;  // files of a drop in progress
 };
 
 }  // namespace vh

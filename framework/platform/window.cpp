@@ -13,6 +13,7 @@
 #include "framework/views/resource_container.h"
 #include "services/appearance.h"
 #include "services/big_endian.h"
+#include "services/dropped_data.h"
 #include "services/encoding.h"
 #include "services/error.h"
 #include "services/theme_colours.h"
@@ -482,8 +483,11 @@ void WindowLayer::on_event(const PlatformEvent& e) {
       case PlatformEvent::kExposed: platform_.present(w->native.handle, *w->native.picture); break;
       case PlatformEvent::kDropFiles: {
         if (!w->root()) break;
+        // The platform reports the drop as a whole: it is entered and
+        // dropped at once, and the data released afterwards.
+        DroppedData data(e.files);
         Point p{e.x - w->native.insets.left, e.y - w->native.insets.top};
-        MouseEvent m{0, e.modifiers, p.x, p.y, 1, 0};
+        MouseEvent m{0, e.modifiers, p.x, p.y, 1, 0, &data};
         if (w->root()->drag_enter(m)) w->root()->drop(m);
         else w->root()->drag_leave(m);
         break;

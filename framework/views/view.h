@@ -59,12 +59,15 @@ namespace key {
 inline constexpr uint16_t kKeypadEnter = 32, kTab = 112, kReturn = 113, kSpace = 114, kEscape = 144;
 }  // namespace key
 
+class DroppedData;
+
 struct MouseEvent {
   uint32_t time = 0;
   uint32_t modifiers = 0;
   int32_t x = 0, y = 0;  // in the receiver's parent's coordinates
   uint8_t button = 1;    // 1 left, 2 right, 3 middle
   int16_t wheel = 0;
+  DroppedData* drag_data = nullptr;  // drag and drop events only
 };
 
 struct KeyEvent {

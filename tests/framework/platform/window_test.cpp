@@ -463,3 +463,84 @@ TEST(ThemedFrames, FramePictureAndBoxesFromTheAppearance) {
 
 }  // namespace
 }  // namespace vh
+
+#include "services/dropped_data.h"
+#include "support/temp_tree.h"
+
+namespace vh {
+namespace {
+
+TEST(DroppedFiles, OpenedByPathWithNamesAndKinds) {
+  test::TempDir dir;
+  dir.write("disk/a.txt", "x");
+  DroppedData data({dir / "disk", dir / "disk/a.txt", dir / "gone", std::string(5000, 'p')}, std::string("hello"));
+  EXPECT_TRUE(data.has_files());
+  EXPECT_EQ(data.file_count(), 4u);
+  StoredName name;
+  uint32_t kind = 0;
+  RefPtr folder(data.file(0, 0, &name, &kind));
+  EXPECT_EQ(name.text, "disk");
+  EXPECT_EQ(kind, kRefFolder);
+  RefPtr file(data.file(1, 0, &name, &kind));
+  EXPECT_EQ(kind, kRefFile);
+  EXPECT_THROW(data.file(2, 0), SError);  // gone since it was dropped
+  EXPECT_EQ(data.file(3, 0, &name, &kind), nullptr);  // longer than 4095 characters
+  EXPECT_EQ(data.file(9, 0, &name, &kind), nullptr);
+  EXPECT_TRUE(name.text.empty());
+  EXPECT_EQ(kind, 0u);
+  EXPECT_EQ(data.text(), std::optional<std::string>("hello"));
+  data.release();
+  EXPECT_THROW(data.file_count(), SError);
+}
+
+// A view that takes file drops and remembers the names.
+class DropTarget : public View {
+ public:
+  bool accept = true;
+  std::vector<std::string> names;
+  bool drag_enter(const MouseEvent& e) override {
+    View::drag_enter(e);
+    return accept && e.drag_data && e.drag_data->has_files();
+  }
+  bool drop(const MouseEvent& e) override {
+    for (uint32_t i = 0; i < e.drag_data->file_count(); ++i) {
+      StoredName name;
+      RefPtr r(e.drag_data->file(i, 0, &name));
+      names.push_back(name.text);
+    }
+    return true;
+  }
+};
+
+TEST(DroppedFiles, ReachTheViewUnderThePointer) {
+  test::TempDir dir;
+  dir.mkdir("one");
+  dir.mkdir("two");
+  HeadlessPlatform platform;
+  WindowLayer layer(platform);
+  Window* w = layer.create_window({0, 0, 200, 100}, window_style::kShowNow, "Drops");
+  auto root = make_container({0, 0, 200, 100}, creation::kVisible);
+  auto target = std::make_unique<DropTarget>();
+  target->bounds = {0, 0, 100, 100};
+  target->flags = view_flag::kWindowHidden | view_flag::kVisible | view_flag::kEnabled;
+  DropTarget* t = static_cast<DropTarget*>(root->adopt(std::move(target)));
+  w->set_root(std::move(root));
+  PlatformEvent e;
+  e.type = PlatformEvent::kDropFiles;
+  e.window = w->native.handle;
+  e.x = 6 + 50, e.y = 22 + 50;
+  e.files = {dir / "one", dir / "two"};
+  platform.send(e);
+  EXPECT_EQ(t->names, (std::vector<std::string>{"one", "two"}));
+  e.x = 6 + 150;  // outside the target: nobody takes it
+  platform.send(e);
+  EXPECT_EQ(t->names.size(), 2u);
+  t->accept = false;
+  e.x = 6 + 50;
+  platform.send(e);
+  EXPECT_EQ(t->names.size(), 2u);
+  EXPECT_FALSE(t->flags & view_flag::kDragOver);  // the refused drag has left
+}
+
+}  // namespace
+}  // namespace vh
