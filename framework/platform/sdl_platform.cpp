@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "services/error.h"
 
@@ -119,6 +120,7 @@ SdlPlatform::SdlPlatform() {
 }
 
 SdlPlatform::~SdlPlatform() {
+  if (audio_) SDL_CloseAudioDevice(audio_);
   for (auto& [n, c] : cursors_) SDL_FreeCursor(c);
   for (auto& [h, w] : windows_) SDL_DestroyWindow(w.window);
   SDL_Quit();
@@ -336,6 +338,31 @@ void SdlPlatform::set_cursor(int number) {
   SDL_Cursor*& c = cursors_[id];
   if (!c) c = SDL_CreateSystemCursor(id);
   if (c) SDL_SetCursor(c);
+}
+
+void SdlPlatform::beep() {
+  if (!audio_tried_) {
+    audio_tried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      SDL_AudioSpec want{};
+      want.freq = 22050;
+      want.format = AUDIO_S16SYS;
+      want.channels = 1;
+      want.samples = 1024;
+      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    }
+  }
+  if (!audio_) return;
+  // 120 ms of 880 Hz, fading out so it does not click.
+  const int samples = 22050 * 120 / 1000;
+  std::vector<int16_t> tone(static_cast<size_t>(samples));
+  for (int i = 0; i < samples; ++i) {
+    double fade = 1.0 - static_cast<double>(i) / samples;
+    tone[static_cast<size_t>(i)] = static_cast<int16_t>(6000 * fade * ((i * 880 * 2 / 22050) % 2 ? 1 : -1));
+  }
+  SDL_ClearQueuedAudio(audio_);
+  SDL_QueueAudio(audio_, tone.data(), static_cast<uint32_t>(tone.size() * sizeof(int16_t)));
+  SDL_PauseAudioDevice(audio_, 0);
 }
 
 void SdlPlatform::capture_mouse(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }

@@ -36,7 +36,8 @@ class SdlPlatform : public Platform {
   void put_clipboard(const std::string& text) override;
   std::optional<std::string> get_clipboard() override;
   void set_cursor(int number) override;
-  void beep() override {}
+  // A short tone through SDL audio when a sound device opens; else nothing.
+  void beep() override;
   void capture_mouse(bool on) override;
 
  private:
@@ -52,6 +53,8 @@ class SdlPlatform : public Platform {
   uint32_t wake_event_ = 0;
   std::map<int, SDL_Cursor*> cursors_;
   std::vector<std::string> dropping_;  // files of a drop in progress
+  uint32_t audio_ = 0;                  // the sound device, 0 when none
+  bool audio_tried_ = false;
 };
 
 }  // namespace vh
