@@ -152,20 +152,6 @@ NativeHandle SdlPlatform::handle_of(uint32_t id) const {
 void SdlPlatform::handle(const SDL_Event& e) {
   if (!on_event) return;
   PlatformEvent p;
-  auto frame_point = [&](NativeHandle h, int32_t x, int32_t y) {
-    // While a button is held the pointer may be anywhere: measure it from
-    // the frame as the layer last placed it.
-    int gx = 0, gy = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
-    auto it = windows_.find(h);
-    if (it != windows_.end() && (SDL_GetMouseState(nullptr, nullptr) != 0)) {
-      p.x = gx - it->second.frame.left;
-      p.y = gy - it->second.frame.top;
-    } else {
-      p.x = x;
-      p.y = y;
-    }
-  };
   switch (e.type) {
     case SDL_QUIT:
       p.type = PlatformEvent::kQuitRequest;
@@ -182,7 +168,9 @@ void SdlPlatform::handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
       p.type = PlatformEvent::kMouseMove;
       p.window = handle_of(e.motion.windowID);
-      frame_point(p.window, e.motion.x, e.motion.y);
+      // Relative to where the window system has the window now; the layer
+      // keeps its frames in step with the moves it asks for.
+      p.x = e.motion.x, p.y = e.motion.y;
       p.modifiers = modifiers_of(static_cast<uint16_t>(SDL_GetModState()));
       break;
     case SDL_MOUSEWHEEL: {
