@@ -2,6 +2,8 @@
 #include "framework/platform/sdl_platform.h"
 
 #include <SDL2/SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
 #include <string>
 #include <vector>
@@ -10,6 +12,17 @@
 
 namespace vh {
 namespace {
+
+// SDL 2.26 on X11 wakes a waiting loop by sending a message, over a second
+// connection, to a window; when that window is destroyed meanwhile (a click
+// that closes it), the server answers BadWindow and Xlib's default handler
+// would end the program (seen when the last window closes and SDL stops).
+// That one error is harmless and ignored.
+XErrorHandler g_previous_x_handler = nullptr;
+int tolerate_wakeup_errors(Display* display, XErrorEvent* e) {
+  if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
+  return g_previous_x_handler ? g_previous_x_handler(display, e) : 0;
+}
 
 uint32_t modifiers_of(uint16_t mod) {
   uint32_t m = 0;
@@ -101,6 +114,9 @@ std::string SdlPlatform::last_error() { return g_start_error.empty() ? SDL_GetEr
 SdlPlatform::SdlPlatform() {
   // Present through the window surface; otherwise SDL recreates windows
   // with OpenGL.
+  // Installed before SDL starts, so that SDL's own handler passes errors on
+  // to it and SDL restores it (not Xlib's default) when it stops.
+  if (!g_previous_x_handler) g_previous_x_handler = XSetErrorHandler(tolerate_wakeup_errors);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -129,9 +145,8 @@ SdlPlatform::~SdlPlatform() {
 uint64_t SdlPlatform::now_ms() { return SDL_GetTicks64(); }
 
 void SdlPlatform::wake() {
-  SDL_Event e{};
-  e.type = wake_event_;
-  SDL_PushEvent(&e);
+  // Everything is posted on the loop's own thread, never while it waits:
+  // the loop looks at its queues before waiting, so nothing needs waking.
 }
 
 void SdlPlatform::wait(int64_t timeout_ms) {

@@ -33,9 +33,22 @@ ended() {
 about=$(find_window "About Vellumhoard")
 sleep 0.5
 [ -n "$shots" ] && import -window "$about" "$shots/about-box.png"
+# Dragging the title bar moves the window by as much as the pointer.
+eval "$(xdotool getwindowgeometry --shell "$about")"
+x0=$X y0=$Y
+xdotool mousemove $((x0 + 150)) $((y0 + 10)) mousedown 1
+for k in $(seq 1 10); do xdotool mousemove $((x0 + 150 + k * 10)) $((y0 + 10 + k * 5)); sleep 0.03; done
+xdotool mouseup 1
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$about")"
+if [ "$X" -ne $((x0 + 100)) ] || [ "$Y" -ne $((y0 + 50)) ]; then
+  echo "the About box went from $x0,$y0 to $X,$Y instead of $((x0 + 100)),$((y0 + 50))" >&2
+  exit 1
+fi
+echo "About box: moved by dragging its title bar"
 # "OK" is at (244,102)-(330,128) in the content, which starts 6 right and
 # 22 down in the frame.
-xdotool mousemove --window "$about" 293 137 click 1
+xdotool mousemove $((X + 293)) $((Y + 137)) click 1
 ended "$pid"
 echo "About box: OK clicked, program ended"
 
