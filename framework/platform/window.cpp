@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "framework/platform/popup_menu.h"
+#include "framework/views/controls.h"
 #include "framework/views/fonts.h"
 #include "framework/views/pictures.h"
 #include "framework/views/resource_container.h"
@@ -34,6 +36,16 @@ Window::Window(WindowLayer& layer, const Rect& content, uint32_t style, std::str
 }
 
 Window::~Window() { native.mark = 0; }
+
+void Window::open_context_menu(Point at) {
+  current_menu = std::make_unique<PopupMenu>();
+  if (context_menu_builder) context_menu_builder(this, *current_menu);
+  if (current_menu->empty()) current_menu->add_item(MenuItem{0, "(empty)", 0, kMenuItemDisabled, 0, 0, false});
+  current_menu->handler = [this](PopupMenu*, const Notice& n) {
+    if (n.kind == 1) send_command(n.command, n.modifiers);
+  };
+  current_menu->open(layer_, {at.x, at.y, at.x, at.y}, 0);
+}
 
 uint32_t Window::list_type() const { return four_cc("WIND"); }
 
@@ -328,6 +340,20 @@ void Window::update() {
 
 WindowLayer::WindowLayer(Platform& platform) : platform_(platform), loop_(platform) {
   platform_.on_event = [this](const PlatformEvent& e) { on_event(e); };
+  // A right click or Control-click on a label with its own text offers to
+  // copy the text.
+  set_label_menu_opener([](View& label, const std::string& text, Point at) {
+    Window* w = label.window();
+    if (!w) return;
+    w->current_menu = std::make_unique<PopupMenu>();
+    w->current_menu->add_item(MenuItem{0, "Copy Text To Clipboard", 0, 0, 0, 0, false});
+    WindowLayer* layer = &w->layer();
+    w->current_menu->handler = [layer, text](PopupMenu*, const Notice& n) {
+      if (n.kind == 1) layer->put_clipboard(text);
+    };
+    Point screen{w->native.frame.left + w->native.insets.left + at.x, w->native.frame.top + w->native.insets.top + at.y};
+    w->current_menu->open(*layer, {screen.x, screen.y, screen.x, screen.y}, 0);
+  });
   set_redraw_hook(nullptr);
 }
 
@@ -344,8 +370,11 @@ Window* WindowLayer::create_window(const Rect& content, uint32_t style, std::str
 }
 
 void WindowLayer::destroy_window(Window* w) {
+  auto known = std::find_if(windows_.begin(), windows_.end(), [w](const auto& p) { return p.get() == w; });
+  if (known == windows_.end()) return;
+  // The window's menu goes first: closing it destroys the menu's own window.
+  w->current_menu.reset();
   auto it = std::find_if(windows_.begin(), windows_.end(), [w](const auto& p) { return p.get() == w; });
-  if (it == windows_.end()) return;
   if (w->destroy_hook) w->destroy_hook(w);
   bool had_focus = w->native.state == kNativeActive;
   if (w->root_) dispose_view(w->root_.get());
@@ -507,8 +536,11 @@ void WindowLayer::mouse(Window* w, const PlatformEvent& e) {
   FramePart part = w->hit(e.x, e.y);
   View* root = w->root();
   switch (e.type) {
-    case PlatformEvent::kMouseDown:
+    case PlatformEvent::kMouseDown: {
       if (content_press_ && content_press_ != w) return;  // another window holds the mouse
+      // A press in another window dismisses open popup menus; a press on
+      // the window-menu box that did so opens nothing.
+      bool dismissed = dismiss_popups && !(w->native.style & window_style::kPopup) && dismiss_popups(*this, w);
       activate(w);
       if (part == FramePart::kContent) {
         content_press_ = w;
@@ -520,6 +552,9 @@ void WindowLayer::mouse(Window* w, const PlatformEvent& e) {
         move_frame_ = w->native.frame;
         platform_.capture_mouse(true);
         if (part == FramePart::kResizeGrip) move_frame_.left = INT32_MIN;  // marks a resize
+      } else if (part == FramePart::kMenuBox) {
+        if (!dismissed)
+          w->open_context_menu({w->native.frame.left + 23, w->native.frame.top + 22});
       } else if (part != FramePart::kOutside) {
         box_press_ = w;
         w->pressed_box = part;
@@ -528,6 +563,7 @@ void WindowLayer::mouse(Window* w, const PlatformEvent& e) {
         w->invalidate_content({0, 0, 0, 0});
       }
       return;
+    }
     case PlatformEvent::kMouseMove:
       if (moving_ == w) {
         Point now{w->native.frame.left + e.x, w->native.frame.top + e.y};

@@ -67,6 +67,7 @@ struct NativeWindow {
 };
 
 class WindowLayer;
+class PopupMenu;
 
 class Window : public ChildList {
  public:
@@ -78,6 +79,10 @@ class Window : public ChildList {
   std::function<void(Window*, uint32_t modifiers, int which)> box_handler;
   // The window's commands; without one they go to the application.
   std::function<void(Window*, const Notice&)> command_handler;
+  // Fills the menu of a context-menu request (the window-menu box).
+  std::function<void(Window*, PopupMenu&)> context_menu_builder;
+  // The menu built for the last context-menu request.
+  std::unique_ptr<PopupMenu> current_menu;
   std::vector<Shortcut> shortcuts;
   uint32_t close_command = 0;
   uint32_t second_value = 0;
@@ -101,6 +106,9 @@ class Window : public ChildList {
   void update();
   // Frame hit testing, x and y relative to the frame's top-left.
   FramePart hit(int32_t x, int32_t y) const;
+  // A context-menu request: the builder fills a new menu ("(empty)" when it
+  // stays empty), opened at a point of the screen.
+  void open_context_menu(Point at);
   // Sends a command as if a control had.
   void send_command(uint32_t command, uint32_t modifiers = 0);
   // The picture last presented (the whole frame).
@@ -149,6 +157,9 @@ class WindowLayer {
 
   // Application hooks.
   CommandDispatcher command_dispatcher;
+  // Dismisses open popup menus before a press in another window; true when
+  // there were any (installed by the popup menus).
+  std::function<bool(WindowLayer&, const Window*)> dismiss_popups;
   std::function<void()> quit_handler;
   std::vector<Shortcut> global_shortcuts;
 

@@ -108,6 +108,21 @@ void Label::read_record(const uint8_t* data, uint32_t length) {
   else set_text(text);
 }
 
+namespace {
+void (*g_label_menu_opener)(View&, const std::string&, Point) = nullptr;
+}  // namespace
+
+void set_label_menu_opener(void (*opener)(View& label, const std::string& text, Point at)) {
+  g_label_menu_opener = opener;
+}
+
+void Label::mouse_down(const MouseEvent& e) {
+  View::mouse_down(e);
+  bool menu_click = e.button == 2 || (e.modifiers & modifier::kControl);
+  if (constant_ || !menu_click || text_.empty() || !g_label_menu_opener || !parent) return;
+  g_label_menu_opener(*this, std::string(text_), parent->to_window({e.x, e.y}));
+}
+
 void Label::set_text(std::string_view text) {
   own_.assign(text);
   text_ = own_;
@@ -141,7 +156,7 @@ std::unique_ptr<PushButton> make_push_button(const Rect& bounds, uint32_t creati
 }
 
 std::unique_ptr<Label> make_label(const Rect& bounds, uint32_t creation_flags, std::string_view text, bool constant) {
-  auto l = std::make_unique<Label>(false);
+  auto l = std::make_unique<Label>(constant);
   l->view_class = constant ? &constant_label_class() : &label_class();
   apply_creation(*l, bounds, creation_flags, 0);
   l->look_bits = 0;

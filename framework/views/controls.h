@@ -39,10 +39,15 @@ class PushButton : public View {
   bool held_ = false;
 };
 
+// Opens a label's "Copy Text To Clipboard" menu (the window layer installs
+// it): the label, its text, the click in window content coordinates.
+void set_label_menu_opener(void (*opener)(View& label, const std::string& text, Point at));
+
 class Label : public View {
  public:
   explicit Label(bool constant) : constant_(constant) {}
   void read_record(const uint8_t* data, uint32_t length) override;
+  void mouse_down(const MouseEvent& e) override;
   void draw(DrawContext& context, const Rect& update, uint32_t draw_flags) override;
   void set_text(std::string_view text);
   std::string_view text() const { return text_; }

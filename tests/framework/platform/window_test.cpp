@@ -544,3 +544,105 @@ TEST(DroppedFiles, ReachTheViewUnderThePointer) {
 
 }  // namespace
 }  // namespace vh
+
+#include "framework/platform/popup_menu.h"
+
+namespace vh {
+namespace {
+
+struct MenuFixture : ::testing::Test {
+  HeadlessPlatform platform;
+  WindowLayer layer{platform};
+  std::vector<std::pair<uint32_t, uint32_t>> notices;  // kind, index
+  PopupMenu menu{0x02};
+  void SetUp() override {
+    apply_appearance({});
+    menu.add_item(MenuItem{301, "First", 0, 0, 7, 0, false});
+    menu.add_separator();
+    menu.add_item(MenuItem{302, "Disabled", 0, kMenuItemDisabled, 0, 0, false});
+    menu.add_item(MenuItem{303, "Third", 0, 0, 9, 0, false});
+    menu.handler = [this](PopupMenu*, const Notice& n) { notices.emplace_back(n.kind, n.value); };
+  }
+  // Frame coordinates of row `i` of the open menu.
+  Point row(int i) { return {4 + 20, 4 + i * 16 + 8}; }
+};
+
+TEST_F(MenuFixture, ChoosingByReleaseAndChecking) {
+  menu.open(layer, {100, 100, 100, 100});
+  ASSERT_TRUE(menu.is_open());
+  Window* w = menu.window();
+  EXPECT_EQ(w->native.frame.left, 100);  // below the anchor, left edges aligned
+  EXPECT_EQ(w->native.frame.top, 100);
+  EXPECT_EQ(w->native.frame.height(), 4 * 16 + 8);
+  NativeHandle h = w->native.handle;
+  platform.press(h, row(2).x, row(2).y);
+  platform.release(h, row(2).x, row(2).y);  // disabled: nothing
+  EXPECT_TRUE(notices.empty());
+  EXPECT_TRUE(menu.is_open());
+  platform.press(h, row(3).x, row(3).y);
+  platform.release(h, row(3).x, row(3).y);
+  EXPECT_EQ(notices, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 3}}));
+  EXPECT_FALSE(menu.is_open());
+  EXPECT_TRUE(menu.items()[3].flags & kMenuItemChecked);  // option 0x02: the only checked item
+  menu.choose(0);
+  EXPECT_TRUE(menu.items()[0].flags & kMenuItemChecked);
+  EXPECT_FALSE(menu.items()[3].flags & kMenuItemChecked);
+}
+
+TEST_F(MenuFixture, EscapeAndClicksElsewhereDismiss) {
+  Window* other = layer.create_window({300, 300, 400, 400}, window_style::kShowNow, "Other");
+  menu.open(layer, {10, 10, 10, 10});
+  platform.key(menu.window()->native.handle, key::kEscape);
+  EXPECT_EQ(notices, (std::vector<std::pair<uint32_t, uint32_t>>{{kNoticeDismissed, 0xFFFFFFFFu}}));
+  EXPECT_FALSE(menu.is_open());
+  menu.open(layer, {10, 10, 10, 10});
+  platform.press(other->native.handle, 50, 50);
+  platform.release(other->native.handle, 50, 50);
+  EXPECT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices.back().first, kNoticeDismissed);
+  EXPECT_FALSE(menu.is_open());
+  // Keys: down skips the separator and the disabled item.
+  menu.open(layer, {10, 10, 10, 10});
+  NativeHandle h = menu.window()->native.handle;
+  platform.key(h, 133);
+  platform.key(h, 133);
+  platform.key(h, key::kReturn);
+  EXPECT_EQ(notices.back(), (std::pair<uint32_t, uint32_t>{1, 3}));
+}
+
+TEST_F(MenuFixture, WindowMenuBoxAndLabelMenus) {
+  Window* w = layer.create_window({100, 100, 300, 200}, window_style::kMenuBox | window_style::kShowNow, "Menus");
+  auto root = make_container({0, 0, 200, 100}, creation::kVisible);
+  View* label = root->adopt(make_label({10, 10, 190, 30}, creation::kVisible, "Copy me"));
+  View* fixed = root->adopt(make_label({10, 40, 190, 60}, creation::kVisible, "Constant", true));
+  w->set_root(std::move(root));
+  std::vector<uint32_t> commands;
+  layer.command_dispatcher = [&](Window*, const Notice& n) { commands.push_back(n.command); };
+  NativeHandle h = w->native.handle;
+  platform.press(h, 30, 10);  // the window-menu box, with no builder
+  ASSERT_NE(w->current_menu, nullptr);
+  ASSERT_EQ(w->current_menu->items().size(), 1u);
+  EXPECT_EQ(w->current_menu->items()[0].title, "(empty)");
+  EXPECT_TRUE(w->current_menu->items()[0].flags & kMenuItemDisabled);
+  platform.press(h, 30, 10);  // this press only dismisses the open menu
+  EXPECT_FALSE(w->current_menu->is_open());
+  w->context_menu_builder = [](Window*, PopupMenu& m) { m.add_item(MenuItem{555, "Act", 0, 0, 0, 0, false}); };
+  platform.press(h, 30, 10);
+  w->current_menu->choose(0);
+  EXPECT_EQ(commands, std::vector<uint32_t>{555});
+
+  platform.press(h, 6 + 20, 22 + 20, 2);  // right click on the label
+  platform.release(h, 6 + 20, 22 + 20, 2);
+  ASSERT_TRUE(w->current_menu && w->current_menu->is_open());
+  EXPECT_EQ(w->current_menu->items()[0].title, "Copy Text To Clipboard");
+  w->current_menu->choose(0);
+  EXPECT_EQ(platform.clipboard, "Copy me");
+  platform.press(h, 6 + 20, 22 + 50, 2);  // a constant label has no menu
+  platform.release(h, 6 + 20, 22 + 50, 2);
+  EXPECT_FALSE(w->current_menu && w->current_menu->is_open());
+  (void)label;
+  (void)fixed;
+}
+
+}  // namespace
+}  // namespace vh
