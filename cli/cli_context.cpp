@@ -31,10 +31,8 @@ void Context::load_catalogs() {
   if (base_ == program_folder()) {
     loader_ = std::make_unique<CatalogLoader>(base_, std::move(handlers));
   } else {
-    size_t slash = base_.rfind('/');
-    std::string parent = slash == std::string::npos ? "." : (slash == 0 ? "/" : base_.substr(0, slash));
-    std::string leaf = slash == std::string::npos ? base_ : base_.substr(slash + 1);
-    loader_ = std::make_unique<CatalogLoader>(parent, std::move(handlers), leaf);
+    PathParts parts = split_path(base_);
+    loader_ = std::make_unique<CatalogLoader>(parts.folder, std::move(handlers), parts.name);
   }
   loop_.run_until([this] { return loader_->finished(); });
   folder_.reset(duplicate_ref(loader_->folder()));

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "engine/catalog.h"
-#include "engine/catalog_record.h"
+#include "engine/catalog_layout.h"
+#include "services/big_endian.h"
 #include "engine/name_signature.h"
 #include "services/error.h"
 #include "services/file_types.h"

@@ -14,16 +14,8 @@ std::string catalog_name_for(std::string_view display_name) {
   std::string name(display_name.substr(0, std::min<size_t>(display_name.size(), 63)));
   size_t colon = name.find(':');
   if (colon != std::string::npos) name[colon] = ' ';
-  for (char& c : name) {
-    switch (c) {
-      case 0: case 10: case 13:
-      case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\': case '|':
-        c = ' ';
-        break;
-      default:
-        break;
-    }
-  }
+  for (char& c : name)
+    if (is_forbidden_in_names(c)) c = ' ';
   while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
   size_t start = name.find_first_not_of(". ");
   name = start == std::string::npos ? std::string() : name.substr(start);

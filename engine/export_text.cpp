@@ -104,13 +104,11 @@ std::string export_results_text(const std::vector<ExportResult>& results, Catalo
 }
 
 void write_export_file(const std::string& path, const std::string& text) {
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  RefPtr dir(open_by_full_path(folder, 0));
+  PathParts parts = split_path(path);
+  RefPtr dir(open_by_full_path(parts.folder, 0));
   if (dir->kind != kRefFolder) ThrowError(196715);
   PendingFile file(dir.get(), text.data(), text.size());
-  file.publish_replacing(name, kEncodingRaw);
+  file.publish_replacing(parts.name, kEncodingRaw);
 }
 
 }  // namespace vh

@@ -84,18 +84,16 @@ std::string resolve_or_throw(Base base, ItemPath path, std::string_view name, ui
   return *full;
 }
 
-std::string parent_path(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string last_component(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string parent_path(const std::string& path) { return split_path(path).folder; }
+std::string last_component(const std::string& path) { return split_path(path).name; }
 
 }  // namespace
+
+PathParts split_path(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path, false};
+  return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1), true};
+}
 
 const std::string& program_folder() { return program_folder_storage(); }
 void set_program_folder(std::string folder) { program_folder_storage() = strip_trailing_slash(std::move(folder)); }
@@ -260,8 +258,7 @@ ItemRef* duplicate_ref(const ItemRef* ref) {
 
 ItemRef* parent_folder(const ItemRef* ref, uint32_t flags) {
   const ItemRef& r = checked_ref(ref);
-  size_t slash = r.path.rfind('/');
-  if (slash == std::string::npos || r.path == "/") {
+  if (!split_path(r.path).has_folder || r.path == "/") {
     if (flags & open_flags::kNoParentIsFine) return nullptr;
     ThrowError(196712);
   }

@@ -78,6 +78,15 @@ struct Base {
 using ItemPath = std::span<const uint8_t>;
 bool item_path_well_formed(ItemPath path);
 
+// A path cut at its last "/": the folder ("/" for items in the root, "."
+// when there is no "/") and the last name.
+struct PathParts {
+  std::string folder;
+  std::string name;
+  bool has_folder;  // the path held a "/"
+};
+PathParts split_path(const std::string& path);
+
 // The folder of the running program ("Catalogs" and the settings live there).
 const std::string& program_folder();
 void set_program_folder(std::string folder);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "services/ptext.h"
 #include "services/text_tables.h"
 
 namespace vh {
@@ -57,12 +58,6 @@ int compare_type(std::string_view a, std::string_view b) {
   }
   if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;
-}
-
-size_t copy_cut(std::string_view text, char* buffer, size_t capacity) {
-  size_t n = text.size() < capacity ? text.size() : capacity;
-  if (n) std::memcpy(buffer, text.data(), n);
-  return n;
 }
 
 // The extension keys the rule knows, packed big-endian into 32 bits and

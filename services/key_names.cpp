@@ -1,7 +1,7 @@
 // The key name table and key name texts.
 #include "services/key_names.h"
 
-#include <cstring>
+#include "services/ptext.h"
 
 namespace vh {
 namespace {
@@ -56,9 +56,7 @@ size_t key_name(unsigned code, uint32_t modifiers, char* buffer, size_t capacity
   const char* name = code < 200 ? key_code_name(code) : nullptr;
   if (name) text += name;
   else if (!(flags & kKeyNameNoUnknown)) text += "Unknown";
-  size_t n = text.size() < capacity ? text.size() : capacity;
-  if (n) std::memcpy(buffer, text.data(), n);
-  return n;
+  return copy_cut(text, buffer, capacity);
 }
 
 std::string key_name(unsigned code, uint32_t modifiers, uint32_t flags) {

@@ -25,9 +25,9 @@ void open_item_in_shell(const ItemRef* ref) { launcher().open(checked_ref(ref).p
 
 void show_item_folder_in_shell(const ItemRef* ref) {
   const std::string& path = checked_ref(ref).path;
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos || path == "/") return;
-  launcher().open(slash == 0 ? "/" : path.substr(0, slash));
+  PathParts parts = split_path(path);
+  if (!parts.has_folder || path == "/") return;
+  launcher().open(parts.folder);
 }
 
 void open_address_in_shell(std::string_view address) {

@@ -26,16 +26,19 @@ std::string name_to_file_system(std::string_view text, uint16_t encoding) {
 bool is_valid_new_name(std::string_view name) {
   if (name.empty() || name.size() > 255) return false;
   if (name.front() == '.' || name.back() == '.' || name.back() == ' ') return false;
-  for (char c : name) {
-    switch (c) {
-      case 0: case 10: case 13:
-      case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\': case '|':
-        return false;
-      default:
-        break;
-    }
-  }
+  for (char c : name)
+    if (is_forbidden_in_names(c)) return false;
   return true;
+}
+
+bool is_forbidden_in_names(char c) {
+  switch (c) {
+    case 0: case 10: case 13:
+    case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\': case '|':
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool is_path_component(std::string_view name) {

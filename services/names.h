@@ -29,6 +29,8 @@ std::string name_to_file_system(std::string_view text, uint16_t encoding);
 // characters, no leading period, no trailing period or space, none of the
 // bytes 0, 10, 13 and none of " * / : < > ? \ |.
 bool is_valid_new_name(std::string_view name);
+// The bytes no new name may hold: 0, 10, 13 and " * / : < > ? \ |.
+bool is_forbidden_in_names(char c);
 
 // Whether a name can stand as one component of a path at all (what a
 // catalogued item's name must satisfy to be found again): not empty, not "."

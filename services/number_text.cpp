@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "services/ptext.h"
 #include "services/text_tables.h"
 
 namespace vh {
@@ -46,9 +47,7 @@ size_t number_text(uint64_t value, char* buffer, size_t capacity, uint32_t flags
   o += h;
   std::memcpy(out + o, body, b);
   o += b;
-  size_t written = o < capacity ? o : capacity;
-  if (written) std::memcpy(buffer, out, written);
-  return written;
+  return copy_cut(std::string_view(out, o), buffer, capacity);
 }
 
 std::string number_text(uint64_t value, uint32_t flags) {
@@ -76,9 +75,7 @@ size_t compact_size_text(uint64_t count, char* buffer, size_t capacity) {
     out[n++] = static_cast<char>('0' + fraction);
     out[n++] = kUnits[u].unit;
   }
-  size_t written = n < capacity ? n : capacity;
-  if (written) std::memcpy(buffer, out, written);
-  return written;
+  return copy_cut(std::string_view(out, n), buffer, capacity);
 }
 
 std::string compact_size_text(uint64_t count) {

@@ -34,6 +34,13 @@ struct PText {
   bool empty() const { return length == 0; }
 };
 
+// Copies a text into a buffer, cut to its capacity; returns the count.
+inline size_t copy_cut(std::string_view text, char* buffer, size_t capacity) {
+  size_t n = text.size() < capacity ? text.size() : capacity;
+  if (n) std::memcpy(buffer, text.data(), n);
+  return n;
+}
+
 using Str255 = PText<255>;
 using Str63 = PText<63>;
 using Str31 = PText<31>;

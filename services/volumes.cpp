@@ -171,7 +171,7 @@ std::vector<MountedVolume> parse_mountinfo(const std::string& text) {
   return out;
 }
 
-std::vector<MountedVolume> LinuxVolumeSource::mounted() {
+std::vector<MountedVolume> LinuxVolumeSource::mounted(bool capacities) {
   std::ifstream in("/proc/self/mountinfo");
   std::stringstream text;
   text << in.rdbuf();
@@ -184,7 +184,7 @@ std::vector<MountedVolume> LinuxVolumeSource::mounted() {
       if (v.drive_kind == drive_kind::kFixed && sysfs_removable(v.device)) v.drive_kind = drive_kind::kRemovable;
     }
     struct statvfs s {};
-    if (statvfs(v.mount_point.c_str(), &s) == 0) {
+    if (capacities && statvfs(v.mount_point.c_str(), &s) == 0) {
       v.capacity = static_cast<uint64_t>(s.f_blocks) * s.f_frsize;
       v.used = static_cast<uint64_t>(s.f_blocks - s.f_bfree) * s.f_frsize;
     }
@@ -224,9 +224,12 @@ void FakeVolumeSource::eject(const MountedVolume& volume) {
     }
 }
 
-std::vector<VolumeInfo> list_volumes() {
+namespace {
+
+// Names and references of the mounted volumes; capacities only when asked.
+std::vector<VolumeInfo> volumes(bool capacities) {
   std::vector<VolumeInfo> out;
-  for (const MountedVolume& m : source().mounted()) {
+  for (const MountedVolume& m : source().mounted(capacities)) {
     VolumeInfo v;
     v.capacity = m.capacity;
     v.used = m.used;
@@ -245,6 +248,10 @@ std::vector<VolumeInfo> list_volumes() {
   return out;
 }
 
+}  // namespace
+
+std::vector<VolumeInfo> list_volumes() { return volumes(true); }
+
 std::optional<std::string> volume_mount_point(uint32_t reference) {
   for (const auto& [mount_point, slot] : slots())
     if (slot == reference) return mount_point;
@@ -252,14 +259,15 @@ std::optional<std::string> volume_mount_point(uint32_t reference) {
 }
 
 std::optional<VolumeInfo> volume_at(const std::string& path) {
-  for (VolumeInfo& v : list_volumes())
+  // Naming or placing an item needs no capacities: statvfs is not asked.
+  for (VolumeInfo& v : volumes(false))
     if (v.mount_point == path) return v;
   return std::nullopt;
 }
 
 std::optional<VolumeInfo> volume_holding(const std::string& path) {
   std::optional<VolumeInfo> best;
-  for (VolumeInfo& v : list_volumes()) {
+  for (VolumeInfo& v : volumes(false)) {
     const std::string& m = v.mount_point;
     bool under = path == m || m == "/" || (starts_with(path, m.c_str()) && path.size() > m.size() && path[m.size()] == '/');
     if (under && (!best || m.size() > best->mount_point.size())) best = v;
@@ -270,7 +278,7 @@ std::optional<VolumeInfo> volume_holding(const std::string& path) {
 void eject_volume(uint32_t reference) {
   std::optional<std::string> mount_point = volume_mount_point(reference);
   if (!mount_point) return;
-  for (const MountedVolume& m : source().mounted())
+  for (const MountedVolume& m : source().mounted(false))
     if (m.mount_point == *mount_point) source().eject(m);
 }
 

@@ -50,7 +50,9 @@ struct MountedVolume {
 class VolumeSource {
  public:
   virtual ~VolumeSource() = default;
-  virtual std::vector<MountedVolume> mounted() = 0;
+  // With `capacities`, capacity and used are filled in (which asks every
+  // file system, a network one perhaps slowly); without, they are 0.
+  virtual std::vector<MountedVolume> mounted(bool capacities) = 0;
   // Unmounts and ejects a CD-ROM or removable volume; does nothing for
   // others. Raises on failure.
   virtual void eject(const MountedVolume& volume) = 0;
@@ -59,7 +61,7 @@ class VolumeSource {
 // Reads /proc/self/mountinfo, /dev/disk/by-label, /sys/class/block, statvfs.
 class LinuxVolumeSource : public VolumeSource {
  public:
-  std::vector<MountedVolume> mounted() override;
+  std::vector<MountedVolume> mounted(bool capacities) override;
   void eject(const MountedVolume& volume) override;
 };
 
@@ -69,7 +71,7 @@ class FakeVolumeSource : public VolumeSource {
  public:
   std::vector<MountedVolume> volumes;
   std::vector<std::string> ejected;
-  std::vector<MountedVolume> mounted() override { return volumes; }
+  std::vector<MountedVolume> mounted(bool) override { return volumes; }
   void eject(const MountedVolume& volume) override;
 };
 
@@ -80,6 +82,7 @@ void set_volume_source(VolumeSource* source);  // null restores the Linux one
 // Parses the text of /proc/self/mountinfo into the volumes worth listing.
 std::vector<MountedVolume> parse_mountinfo(const std::string& text);
 
+// The volumes with their capacities (for showing them).
 std::vector<VolumeInfo> list_volumes();
 // The mount point that a volume reference names, when it was listed.
 std::optional<std::string> volume_mount_point(uint32_t reference);

@@ -132,7 +132,6 @@ SdlPlatform::SdlPlatform() {
     SDL_Quit();
     ThrowError(err::kUnknown);
   }
-  wake_event_ = SDL_RegisterEvents(1);
 }
 
 SdlPlatform::~SdlPlatform() {

@@ -50,7 +50,6 @@ class SdlPlatform : public Platform {
 
   std::map<NativeHandle, Native> windows_;
   NativeHandle next_ = 1;
-  uint32_t wake_event_ = 0;
   std::map<int, SDL_Cursor*> cursors_;
   std::vector<std::string> dropping_;  // files of a drop in progress
   uint32_t audio_ = 0;                  // the sound device, 0 when none
