@@ -331,7 +331,7 @@ int command_show(Context& context, const Args& args) {
 int command_export(Context& context, const Args& args) {
   if (args.size() != 2) return usage_error("export needs a catalog and a file", "export");
   return on_catalog(context, args[0], [&](CatalogRow& row) {
-    write_export_file(args[1], export_catalog_text(row.catalog.get(), row.name));
+    write_export_file(args[1], export_catalog_text(row.catalog.get(), row.name, row.name_encoding));
   });
 }
 

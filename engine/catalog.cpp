@@ -151,13 +151,15 @@ std::vector<uint8_t> catalog_item_path(const Catalog* catalog, uint32_t number) 
   RecordView r;
   if (!record_of_item(c, index, number, r)) return {};
   chain.push_back(r);
+  // A sound catalog is at most 33 names deep (the root, 31 levels of
+  // folders entered and the entries of the deepest): a longer chain is
+  // damage, and following it would cost the square of its length.
   while (number != 0) {
     uint32_t up = r.parent();
-    if (up >= number || !record_of_item(c, index, up, r)) return {};
+    if (up >= number || chain.size() >= kMaxItemDepth || !record_of_item(c, index, up, r)) return {};
     chain.push_back(r);
     number = up;
   }
-  if (chain.size() > 0xFFFF) return {};
   size_t bytes = 2;
   for (const RecordView& level : chain) bytes += 3 + level.name_length();
   std::vector<uint8_t> path(bytes);

@@ -39,6 +39,18 @@ struct ScanLevel {
 
 // Folders are entered down to 31 levels below the root.
 inline constexpr int kScanLevels = 32;
+// So an item path has at most 33 names: the root, 31 levels of folders and
+// the entries of the deepest.
+inline constexpr size_t kMaxItemDepth = 33;
+
+// Folders a scan recorded without their contents, by reason.
+struct ScanSkips {
+  uint32_t unreadable = 0;    // could not be opened or listed
+  uint32_t too_deep = 0;      // below the deepest level entered
+  uint32_t other_volume = 0;  // another file system mounted inside the tree
+  uint32_t vanished = 0;      // gone between listing and entering
+  uint32_t total() const { return unreadable + too_deep + other_volume + vanished; }
+};
 
 struct Catalog {
   static constexpr uint32_t kValidMark = 0x9AEAE7D3;
@@ -71,6 +83,8 @@ struct Catalog {
   Str63 current_folder_name;
   uint16_t current_folder_encoding = 0;
   uint64_t root_device = 0;  // the scan stays on the root's file system
+  uint32_t walked_in_slice = 0;  // entries recorded since the scan last paused
+  ScanSkips skips;
 };
 
 // Numbers the catalog stores about itself.

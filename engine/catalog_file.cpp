@@ -1,38 +1,87 @@
 // Writing catalog files and the loading pass.
 #include "engine/catalog_file.h"
 
+#include <sys/stat.h>
+
 #include "services/deferred_ops.h"
+#include "services/encoding.h"
+#include "services/folder_lock.h"
+#include "services/mapped_file.h"
 #include "services/number_text.h"
 #include "services/pending_file.h"
 #include "services/text_tables.h"
 
 namespace vh {
 
+std::string catalog_file_subject(std::string_view name, uint16_t encoding) {
+  std::string shown = encoding == kEncodingRaw ? std::string(name) : Cp1252ToUtf8(name);
+  return "catalog file \"" + shown + "\"";
+}
+
 StoredName write_catalog_file(const ItemRef* catalogs_folder, std::string_view name, uint16_t encoding,
-                              const uint8_t* image, uint32_t length) {
+                              const uint8_t* image, uint32_t length, NameClash on_clash) {
+  // The data is written before the lock is taken: the lock is held only for
+  // the short check-and-publish step.
+  PendingFile file(catalogs_folder, image, length);
+  FolderLock lock(checked_ref(catalogs_folder).path);
   // Catalog names are unique ignoring letter case, as the catalog rows are,
   // even where the file system tells "Disk" from "disk".
   FolderListing existing = list_folder(catalogs_folder, false);
-  auto taken = [&](std::string_view candidate) {
+  auto holder = [&](std::string_view candidate) -> const ListingEntry* {
     for (const ListingEntry& e : existing.entries)
-      if (text_equal(existing.name(e), e.description.name_encoding, candidate, encoding, true)) return true;
-    return false;
+      if (text_equal(existing.name(e), e.description.name_encoding, candidate, encoding, true)) return &e;
+    return nullptr;
   };
-  PendingFile file(catalogs_folder, image, length);
-  if (!taken(name) && file.publish(name, encoding)) return {std::string(name), encoding};
+  const ListingEntry* old = holder(name);
+  if (!old && file.publish(name, encoding)) return {std::string(name), encoding};
+  switch (on_clash) {
+    case NameClash::kFail:
+      ThrowErrorAbout(err::kAlreadyExists, catalog_file_subject(name, encoding));
+    case NameClash::kReplace: {
+      if (!old || (old->description.kind & item_kind::kFolder)) break;
+      StoredName old_name{std::string(existing.name(*old)), old->description.name_encoding};
+      file.publish_replacing(name_to_file_system(old_name.text, old_name.encoding));
+      if (old_name.text == name && old_name.encoding == encoding) return old_name;
+      // The same name in another letter case: the catalog takes the new
+      // spelling when the folder allows, else keeps the old one.
+      RefPtr published(open_item(Base::of(catalogs_folder), {}, old_name.text, old_name.encoding, 0));
+      try {
+        rename_item(published.get(), name, encoding);
+      } catch (const SError&) {
+        return old_name;
+      }
+      return {std::string(name), encoding};
+    }
+    case NameClash::kNumber:
+      break;
+  }
   std::string_view stem = name.substr(0, std::min<size_t>(name.size(), 250));
+  // A stem of raw (UTF-8) bytes is cut on a character boundary.
+  if (encoding == kEncodingRaw)
+    while (!stem.empty() && stem.size() < name.size() && (static_cast<unsigned char>(name[stem.size()]) & 0xC0) == 0x80)
+      stem.remove_suffix(1);
   for (unsigned n = 2; n <= 99; ++n) {
     std::string numbered = std::string(stem) + number_text(n);
-    if (!taken(numbered) && file.publish(numbered, encoding)) return {numbered, encoding};
+    if (!holder(numbered) && file.publish(numbered, encoding)) return {numbered, encoding};
   }
-  ThrowError(err::kAlreadyExists);
+  ThrowErrorAbout(err::kAlreadyExists, catalog_file_subject(name, encoding));
 }
 
 CatalogLoader::CatalogLoader(const std::string& base_folder, Handlers handlers, std::string_view folder_name)
     : handlers_(std::move(handlers)) {
   RefPtr base(open_by_full_path(base_folder, 0));
-  if (base->kind != kRefFolder) ThrowError(196715);
+  if (base->kind != kRefFolder) ThrowErrorAbout(196715, base_folder);
   folder_.reset(start_open_or_create_folder(Base::of(base.get()), {}, folder_name, kEncodingRaw, 0, completion, this));
+}
+
+std::unique_ptr<CatalogLoader> CatalogLoader::for_existing_folder(const std::string& folder, Handlers handlers) {
+  std::unique_ptr<CatalogLoader> loader(new CatalogLoader(std::move(handlers)));
+  uint32_t kind = 0;
+  RefPtr ref(open_by_full_path(folder, 0, nullptr, &kind));
+  if (kind != kRefFolder) ThrowErrorAbout(196715, folder);
+  make_deferred(ref.get(), completion, loader.get(), 2);
+  loader->folder_ = std::move(ref);
+  return loader;
 }
 
 CatalogLoader::~CatalogLoader() = default;
@@ -43,46 +92,73 @@ void CatalogLoader::step() {
   switch (state_) {
     case kWaitingForFolder:
       if (!create_done(folder_.get())) return;
+      // Temporary files of writers that crashed are of no use to anyone.
+      remove_stale_pending_files(folder_->path);
       start_listing(folder_.get());
       state_ = kWaitingForListing;
       return;
     case kWaitingForListing:
-      if (!listing_done(folder_.get(), &listing_)) return;
+      try {
+        if (!listing_done(folder_.get(), &listing_)) return;
+      } catch (const SError& e) {
+        // An unreadable catalogs folder is not an empty one.
+        SError error = e;
+        if (error.subject.empty()) error.subject = folder_->path;
+        if (handlers_.listing_failed) handlers_.listing_failed(error);
+        else ReportError(error);
+        finish();
+        return;
+      }
+      listed_ = true;
       cursor_ = 0;
       state_ = kWalking;
       next_file();
       return;
     case kWaitingForFile:
       if (!open_done(file_.get())) return;
-      start_read(file_.get(), 0, kMaxCatalogFileBytes, 0);
-      state_ = kWaitingForBytes;
-      return;
-    case kWaitingForBytes: {
-      ReadResult bytes;
-      try {
-        if (!read_done(file_.get(), &bytes)) return;
-      } catch (const SError& e) {
-        if (handlers_.load_failed) handlers_.load_failed(file_name_, e);
-        file_.reset();
-        next_file();
-        return;
-      }
-      try {
-        CatalogPtr catalog(adopt_catalog(bytes.data, bytes.count, 0));
-        if (handlers_.add_row) handlers_.add_row(file_name_, std::move(catalog));
-      } catch (const SError& e) {
-        ReportError(e);  // a damaged file: the pass goes on
-      }
+      load_open_file();
       file_.reset();
       next_file();
       return;
-    }
     default:
       return;
   }
 }
 
-// Walks the listing to the next plain file and starts reading it.
+// Maps the open file and adopts it. Catalog files are never rewritten in
+// place, so the mapping stays good while the catalog is held.
+void CatalogLoader::load_open_file() {
+  state_ = kWaitingForBytes;
+  CatalogPtr catalog;
+  try {
+    MappedFile mapped = map_whole_file(file_->fd);
+    catalog.reset(adopt_catalog(mapped.data, mapped.length, 0));
+  } catch (const SError& e) {
+    SError error = e;
+    // Something that is not a plain file (a pipe or a device behind a
+    // link) is not a catalog file.
+    if (error.code == err::kNoSuchFile) {
+      error = SError();
+      error.code = err::kBadFormat;
+    }
+    failed(error);
+    return;
+  }
+  try {
+    if (handlers_.add_row) handlers_.add_row(file_name_, std::move(catalog));
+  } catch (const SError& e) {
+    failed(e);
+  }
+}
+
+void CatalogLoader::failed(const SError& error) {
+  SError named = error;
+  named.subject = catalog_file_subject(file_name_.text, file_name_.encoding);
+  if (handlers_.load_failed) handlers_.load_failed(file_name_, named);
+  else ReportError(named);
+}
+
+// Walks the listing to the next plain file and starts opening it.
 void CatalogLoader::next_file() {
   while (cursor_ < listing_.entries.size()) {
     const ListingEntry& e = listing_.entries[cursor_++];
@@ -94,7 +170,7 @@ void CatalogLoader::next_file() {
       state_ = kWaitingForFile;
       return;
     } catch (const SError& error) {
-      if (handlers_.load_failed) handlers_.load_failed(file_name_, error);
+      failed(error);
     }
   }
   finish();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,15 +15,30 @@
 
 namespace vh {
 
-// Files larger than this are not read whole (they fail the header checks).
-inline constexpr uint32_t kMaxCatalogFileBytes = 268'435'456;
+// The largest catalog file: what the writer may produce is what the loader
+// reads (offsets inside an image are 32-bit). Files are mapped, not copied,
+// so a large catalog costs address space, not private memory.
+inline constexpr uint64_t kMaxCatalogFileBytes = 0xFFFFFFFFu;
 
-// Writes a new catalog file named `name`; when that name is taken, the name
-// (its first 250 characters) followed by 2, 3, ... 99. Returns the final
-// name. The file appears complete or not at all. Raises 196723 when even 99
-// is taken, and any other file error as it comes.
+// What writing a catalog file does when its name is taken (letter case
+// ignored) in the catalogs folder.
+enum class NameClash {
+  kNumber,   // the name (its first 250 characters) followed by 2, 3, ... 99
+  kFail,     // raise 196723 with the name: nothing is written
+  kReplace,  // the new file takes the place of the existing one in one step
+};
+
+// Writes a new catalog file named `name` and returns its final name. The
+// file appears complete or not at all; with kReplace the old file stays
+// until the new one is complete, then is replaced in one rename. The check
+// for taken names and the publishing are done under the catalogs folder's
+// lock, so several processes writing at once never take the same name.
+// Raises 196723 when even 99 is taken, and any other file error as it comes.
 StoredName write_catalog_file(const ItemRef* catalogs_folder, std::string_view name, uint16_t encoding,
-                              const uint8_t* image, uint32_t length);
+                              const uint8_t* image, uint32_t length, NameClash on_clash = NameClash::kNumber);
+
+// The text that names a catalog file in messages: catalog file "Holiday".
+std::string catalog_file_subject(std::string_view name, uint16_t encoding);
 
 // The start-up loading pass: lists the catalogs folder, then reads and adopts
 // one catalog file per completion of a deferred operation.
@@ -39,19 +55,30 @@ class CatalogLoader {
     // Takes over a catalog; may raise (the catalog is then freed and the
     // error reported).
     std::function<void(const StoredName& name, CatalogPtr catalog)> add_row;
-    // A file that could not be opened or read: the catalog-load error window.
+    // A file that could not be opened or read, or whose contents are
+    // damaged: the catalog-load error window. The error's subject names the
+    // file. When not set, the error is reported.
     std::function<void(const StoredName& name, const SError& error)> load_failed;
     // The pass has ended; `search_requested` tells whether a search was
     // asked for meanwhile (it should run now).
     std::function<void(bool search_requested)> finished;
+    // The catalogs folder could not be listed: the pass ends without rows.
+    std::function<void(const SError& error)> listing_failed;
   };
 
   // Opens (creating when missing) the folder `folder_name` inside
-  // `base_folder` and starts the pass.
+  // `base_folder` and starts the pass. A catalogs folder that cannot be
+  // listed raises when the listing completes (from the event loop's
+  // dispatch: the error reaches `listing_failed` when set, else it is
+  // reported) and the pass finishes with no rows.
   CatalogLoader(const std::string& base_folder, Handlers handlers, std::string_view folder_name = "Catalogs");
+  // An explicit catalogs folder that must exist already.
+  static std::unique_ptr<CatalogLoader> for_existing_folder(const std::string& folder, Handlers handlers);
   ~CatalogLoader();
 
   uint8_t state() const { return state_; }
+  // Whether the catalogs folder could be listed (false until it was).
+  bool listed() const { return listed_; }
   bool finished() const { return state_ == kFinished; }
   // Remembers that a search was asked for while the pass runs.
   void request_search() { search_waiting_ = true; }
@@ -60,9 +87,12 @@ class CatalogLoader {
   const ItemRef* folder() const { return folder_.get(); }
 
  private:
+  CatalogLoader(Handlers handlers) : handlers_(std::move(handlers)) {}
   static void completion(void* data, ItemRef* ref, uint32_t message);
   void step();
   void next_file();
+  void load_open_file();
+  void failed(const SError& error);
   void finish();
 
   Handlers handlers_;
@@ -73,6 +103,7 @@ class CatalogLoader {
   RefPtr file_;
   StoredName file_name_;
   bool search_waiting_ = false;
+  bool listed_ = false;
 };
 
 }  // namespace vh

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
+#include "engine/catalog_file.h"
 #include "services/date_time.h"
+#include "services/folder_lock.h"
+#include "services/folder_listing.h"
 #include "services/error.h"
 #include "services/file_system.h"
 #include "services/number_text.h"
@@ -70,6 +73,21 @@ void CatalogRows::rename(uint16_t number, const ItemRef* catalogs_folder, std::s
                          uint16_t encoding) {
   CatalogRow* row = find_by_number(number);
   if (!row) ThrowError(err::kNoSuchItem);
+  // Names are unique ignoring letter case, among the rows and among the
+  // files of the folder (another process may have added one); a catalog may
+  // take a new letter case of its own name.
+  auto other = [&](std::string_view name, uint16_t name_encoding) {
+    return text_equal(name, name_encoding, new_name, encoding, true) &&
+           !text_equal(name, name_encoding, row->name, row->name_encoding, false);
+  };
+  for (const auto& r : rows_)
+    if (r.get() != row && text_equal(r->name, r->name_encoding, new_name, encoding, true))
+      ThrowErrorAbout(err::kAlreadyExists, catalog_file_subject(new_name, encoding));
+  FolderLock lock(checked_ref(catalogs_folder).path);
+  FolderListing files = list_folder(catalogs_folder, false);
+  for (const ListingEntry& e : files.entries)
+    if (other(files.name(e), e.description.name_encoding))
+      ThrowErrorAbout(err::kAlreadyExists, catalog_file_subject(new_name, encoding));
   RefPtr file(open_item(Base::of(catalogs_folder), {}, row->name, row->name_encoding, 0));
   rename_item(file.get(), new_name, encoding);
   row->name = std::string(new_name);

@@ -105,6 +105,8 @@ void scan_start(Catalog* catalog, const ItemRef* root, ScanProgressCallback call
   c.scan_state = kScanOpening;
   c.depth = 0;
   c.folder_changed = 0;
+  c.walked_in_slice = 0;
+  c.skips = ScanSkips{};
   c.current_folder_name.clear();
 }
 
@@ -120,8 +122,19 @@ bool scan_step(Catalog* catalog) {
     c.scan_state = kScanListing;
     return true;
   }
+  if (c.scan_state == kScanPausing) {
+    if (!pause_done(level->folder.get())) return true;
+    c.scan_state = kScanWalking;
+  }
   if (c.scan_state == kScanListing) {
-    if (!listing_done(level->folder.get(), &level->listing)) return true;
+    try {
+      if (!listing_done(level->folder.get(), &level->listing)) return true;
+    } catch (const SError&) {
+      // The root must be readable; a folder below it is recorded empty.
+      if (c.depth == 0) throw;
+      ++c.skips.unreadable;
+      level->listing = FolderListing{};
+    }
     if (level->listing.empty()) {
       if (finish_folder(c)) return false;
     } else {
@@ -137,18 +150,33 @@ bool scan_step(Catalog* catalog) {
   for (;;) {
     level = &c.levels[c.depth];
     while (level->next_entry < level->entry_count) {
+      if (++c.walked_in_slice > kScanSlice) {
+        c.walked_in_slice = 0;
+        start_pause(level->folder.get());
+        c.scan_state = kScanPausing;
+        return true;
+      }
       const ListingEntry& e = level->listing.entries[level->sorted[level->next_entry++]];
       uint32_t offset = append_entry(c, *level, e);
-      if (!(e.description.kind & item_kind::kFolder) || c.depth >= kMaxScanDepth) continue;
+      if (!(e.description.kind & item_kind::kFolder)) continue;
+      if (c.depth >= kMaxScanDepth) {
+        ++c.skips.too_deep;
+        continue;
+      }
       // Another file system mounted inside the tree is recorded, not entered.
-      if (c.root_device && e.device != c.root_device) continue;
+      if (c.root_device && e.device != c.root_device) {
+        ++c.skips.other_volume;
+        continue;
+      }
       std::string_view name = level->listing.name(e);
       ItemRef* sub = nullptr;
       try {
         sub = start_open_folder(Base::of(level->folder.get()), {}, name, e.description.name_encoding, 0,
                                 completion, &c);
-      } catch (const SError&) {
+      } catch (const SError& error) {
         // A folder that vanished or cannot be opened is recorded as empty.
+        if (error.code == 196712) ++c.skips.vanished;
+        else ++c.skips.unreadable;
         continue;
       }
       ScanLevel& next = c.levels[c.depth + 1];
@@ -175,6 +203,7 @@ bool scan_progress(Catalog* catalog, ScanProgress* out) {
     out->folder_name = c.current_folder_name;
     out->folder_encoding = c.current_folder_encoding;
     out->items_found = c.item_count;
+    out->skips = c.skips;
   }
   return changed;
 }

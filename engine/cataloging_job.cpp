@@ -10,8 +10,30 @@
 
 namespace vh {
 
-std::string catalog_name_for(std::string_view display_name) {
-  std::string name(display_name.substr(0, std::min<size_t>(display_name.size(), 63)));
+namespace {
+
+// The length of the longest start of a UTF-8 text of at most `bytes` bytes
+// that ends on a character boundary.
+size_t utf8_cut(std::string_view text, size_t bytes) {
+  if (text.size() <= bytes) return text.size();
+  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+  return bytes;
+}
+
+size_t character_count(std::string_view text, uint16_t encoding) {
+  if (encoding != kEncodingRaw) return text.size();
+  size_t n = 0;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace
+
+std::string catalog_name_for(std::string_view display_name, uint16_t encoding) {
+  size_t cut = std::min<size_t>(display_name.size(), 63);
+  if (encoding == kEncodingRaw) cut = utf8_cut(display_name, 63);
+  std::string name(display_name.substr(0, cut));
   size_t colon = name.find(':');
   if (colon != std::string::npos) name[colon] = ' ';
   for (char& c : name)
@@ -22,8 +44,8 @@ std::string catalog_name_for(std::string_view display_name) {
   return name.empty() ? "untitled" : name;
 }
 
-bool name_needs_rename(std::string_view final_name) {
-  return final_name.size() < 3 || contains_ignoring_case(final_name, "untitled");
+bool name_needs_rename(std::string_view final_name, uint16_t encoding) {
+  return character_count(final_name, encoding) < 3 || contains_ignoring_case(final_name, "untitled");
 }
 
 CatalogingJob::CatalogingJob(CatalogRows& rows, const ItemRef* catalogs_folder, EventLoop& loop,
@@ -35,7 +57,7 @@ CatalogingJob::CatalogingJob(CatalogRows& rows, const ItemRef* catalogs_folder, 
       item_(duplicate_ref(item)),
       display_name_(display_name),
       observer_(observer) {
-  name_ = {catalog_name_for(display_name.text), display_name.encoding};
+  name_ = {catalog_name_for(display_name.text, display_name.encoding), display_name.encoding};
   if (eject) eject_ref_.reset(duplicate_ref(item));
   catalog_.reset(create_catalog(catalog_layout::kKeepTypeTexts | catalog_layout::kKeepComments));
 }
@@ -62,14 +84,9 @@ void CatalogingJob::answer_clash(ClashAnswer answer) {
       rename_when_done_ = true;
       break;
     case ClashAnswer::kReplace:
-      if (CatalogRow* old = rows_.find_by_name(name_.text, name_.encoding)) {
-        try {
-          rows_.delete_catalog(old->number, catalogs_folder_);
-        } catch (const SError& e) {
-          fail(e);
-          return;
-        }
-      }
+      // The old catalog stays, listed and searchable, until the new one has
+      // been written completely; then its file is replaced in one step.
+      if (CatalogRow* old = rows_.find_by_name(name_.text, name_.encoding)) replacing_ = old->number;
       break;
   }
   start_scan();
@@ -105,10 +122,12 @@ void CatalogingJob::step() {
     return;
   }
   ScanProgress progress;
-  if (scan_progress(catalog_.get(), &progress)) {
+  bool entered = scan_progress(catalog_.get(), &progress);
+  if (entered || progress.items_found != last_items_) {
     uint64_t now = loop_.backend().now_ms();
     if (now - last_update_ms_ > 500) {
       last_update_ms_ = now;
+      last_items_ = progress.items_found;
       observer_.progress(progress);
     }
   }
@@ -116,25 +135,27 @@ void CatalogingJob::step() {
 
 void CatalogingJob::complete() {
   CatalogRow* row = nullptr;
+  skips_ = catalog_->skips;
   try {
     uint32_t length = 0;
     const uint8_t* image = catalog_image(catalog_.get(), &length);
-    StoredName final_name = write_catalog_file(catalogs_folder_, name_.text, name_.encoding, image, length);
+    // A row being replaced may have been deleted meanwhile: then the new
+    // catalog is simply written.
+    CatalogRow* old = replacing_ ? rows_.find_by_number(replacing_) : nullptr;
+    NameClash clash = old ? NameClash::kReplace : rename_when_done_ ? NameClash::kNumber : unasked_clash_;
+    StoredName final_name = write_catalog_file(catalogs_folder_, old ? std::string_view(old->name) : name_.text,
+                                               old ? old->name_encoding : name_.encoding, image, length, clash);
+    if (old) rows_.remove(replacing_);
     row = &rows_.add_row(final_name.text, final_name.encoding, std::move(catalog_));
   } catch (...) {
     fail(CurrentExceptionAsError());
     return;
   }
-  if (eject_ref_) {
-    try {
-      eject_volume_of_path(eject_ref_->path);
-    } catch (const SError&) {
-      // A disk that will not eject is left where it is.
-    }
-  }
+  // A disk that will not eject is left where it is.
+  if (eject_ref_) eject_volume_of_path_later(eject_ref_->path);
   done_ = true;
   observer_.finished(row, nullptr);
-  if (rename_when_done_ || name_needs_rename(row->name)) observer_.ask_rename(*row);
+  if (rename_when_done_ || name_needs_rename(row->name, row->name_encoding)) observer_.ask_rename(*row);
 }
 
 void CatalogingJob::fail(const SError& error) {

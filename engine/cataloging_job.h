@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/catalog.h"
+#include "engine/catalog_file.h"
 #include "engine/catalog_rows.h"
 #include "engine/catalog_scan.h"
 #include "services/error.h"
@@ -24,12 +25,14 @@ class EventLoop;
 // characters, the first ":" turned into a space, trailing spaces and periods
 // removed. Characters no file name may hold become spaces too, and leading
 // periods and spaces go, so the catalog file can always be written; a name
-// left empty becomes "untitled".
-std::string catalog_name_for(std::string_view display_name);
+// left empty becomes "untitled". A name of raw bytes (encoding 1, UTF-8) is
+// cut on a character boundary.
+std::string catalog_name_for(std::string_view display_name, uint16_t encoding = kEncodingCp1252);
 
 // Whether a finished catalog's name looks generic enough to ask for a
-// better one: 2 characters or fewer, or "untitled" in any letter case.
-bool name_needs_rename(std::string_view final_name);
+// better one: 2 characters or fewer (characters, not bytes, for a UTF-8
+// name), or "untitled" in any letter case.
+bool name_needs_rename(std::string_view final_name, uint16_t encoding = kEncodingCp1252);
 
 enum class ClashAnswer { kCancel, kRename, kReplace };
 
@@ -39,7 +42,8 @@ class JobObserver {
   virtual ~JobObserver() = default;
   // The scan has started (the Cataloging window is shown).
   virtual void started(const std::string& /*display_name*/) {}
-  // At most every 500 ms, and only when the scan entered another folder.
+  // At most every 500 ms, when the scan entered another folder or found
+  // more items (so progress moves inside one huge folder too).
   virtual void progress(const ScanProgress& /*progress*/) {}
   // A row with the same name exists: answer with `answer_clash`, now or later.
   virtual void ask_clash(const std::string& /*catalog_name*/) {}
@@ -61,8 +65,15 @@ class CatalogingJob {
   // Starts the scan, or asks the clash question first.
   void begin();
   void answer_clash(ClashAnswer answer);
-  // Cancels: the partial catalog is dropped and no file is written.
+  // Cancels: the partial catalog is dropped and no file is written. A
+  // catalog being replaced stays as it was.
   void cancel();
+  // What a name taken when the file is written does, when the user was not
+  // asked (the name was free at the start): numbered by default; the
+  // command line fails instead, so two runs never silently make "Name2".
+  void set_unasked_clash(NameClash clash) { unasked_clash_ = clash; }
+  // The folders recorded without their contents (valid once done).
+  const ScanSkips& skips() const { return skips_; }
 
   bool done() const { return done_; }
   const std::string& catalog_name() const { return name_.text; }
@@ -86,6 +97,10 @@ class CatalogingJob {
   JobObserver& observer_;
   CatalogPtr catalog_;
   bool rename_when_done_ = false;
+  uint16_t replacing_ = 0;  // the row whose catalog the new one replaces
+  NameClash unasked_clash_ = NameClash::kNumber;
+  ScanSkips skips_;
+  uint32_t last_items_ = 0;
   bool waiting_for_answer_ = false;
   bool done_ = false;
   uint64_t last_update_ms_ = 0;

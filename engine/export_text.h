@@ -24,15 +24,19 @@ struct ExportResult {
   uint16_t icon = 0;  // 40 marks a folder
 };
 
-// Every item of a catalog, by item number from 0.
-std::string export_catalog_text(const Catalog* catalog, std::string_view catalog_name,
-                                 const ExportProgress& progress = {});
+// Every item of a catalog, by item number from 0, as UTF-8 text.
+std::string export_catalog_text(const Catalog* catalog, std::string_view catalog_name, uint16_t name_encoding = 0,
+                                const ExportProgress& progress = {});
 // Search results in their order; results whose catalog is gone are left out.
 std::string export_results_text(const std::vector<ExportResult>& results, CatalogRows& rows,
                                 const ExportProgress& progress = {});
 
-// Writes the text to a file, replacing it; the file is complete or, when the
-// write fails, left as it was.
-void write_export_file(const std::string& path, const std::string& text);
+// Writes the text to a file. A plain file is replaced in one step (it is
+// complete or, when the write fails, left as it was) and keeps its
+// permissions; a link is written through to its target; a device, pipe or
+// socket is written into; "-" is standard output. Nothing is ever written
+// into `protected_folder` (the catalogs folder: a text file there would be
+// taken for a damaged catalog, or replace one).
+void write_export_file(const std::string& path, const std::string& text, const std::string& protected_folder = {});
 
 }  // namespace vh

@@ -66,6 +66,9 @@ void EndProgram() {
 std::string ErrorAlertText(const SError& error) {
   char buffer[255];
   std::string text(buffer, ErrorText(&error, buffer, sizeof buffer));
+  // The subject (a path or a name, UTF-8) goes first, and the whole text
+  // stays within the alert's 255 characters.
+  if (!error.subject.empty()) text = (Utf8ToCp1252Lossy(error.subject) + ": " + text).substr(0, 255);
   break_before_id(text);
   return text;
 }

@@ -127,4 +127,12 @@ bool listing_done(ItemRef* ref, FolderListing* out) {
   return true;
 }
 
+void start_pause(ItemRef* ref) {
+  ItemRef& r = deferred_ref(ref);
+  if (r.pending != 0) ThrowError(err::kProtocolBreach);
+  enqueue(ref, 6);
+}
+
+bool pause_done(ItemRef* ref) { return take_done(ref, 6); }
+
 }  // namespace vh

@@ -38,5 +38,9 @@ bool read_done(ItemRef* ref, ReadResult* out);
 void start_listing(ItemRef* ref);
 // When done, lists the folder now (unsorted); `out` may be null.
 bool listing_done(ItemRef* ref, FolderListing* out);
+// Nothing to do but come back on a later turn of the loop: long work done
+// in slices lets the loop handle input between them.
+void start_pause(ItemRef* ref);
+bool pause_done(ItemRef* ref);
 
 }  // namespace vh

@@ -19,4 +19,8 @@ std::string Cp1252ToUtf8(std::string_view text);
 // valid UTF-8 or holds a character that Windows-1252 lacks.
 std::optional<std::string> Utf8ToCp1252(std::string_view text);
 
+// The Windows-1252 form of a UTF-8 text with every character Windows-1252
+// lacks, and every malformed byte, turned into one "?".
+std::string Utf8ToCp1252Lossy(std::string_view text);
+
 }  // namespace vh

@@ -26,6 +26,29 @@ void ThrowOsError(int number) {
 
 void ThrowLastOsError() { ThrowOsError(errno); }
 
+void ThrowErrorAbout(uint32_t code, std::string_view subject) {
+  SError e;
+  e.code = code;
+  e.subject = subject;
+  throw e;
+}
+
+void ThrowOsErrorAbout(int number, std::string_view subject) {
+  SError e;
+  e.code = OsErrorToCode(number);
+  e.platform_error = number;
+  e.subject = subject;
+  throw e;
+}
+
+void ThrowLastOsErrorAbout(std::string_view subject) { ThrowOsErrorAbout(errno, subject); }
+
+void RethrowAbout(std::string_view subject) {
+  SError e = CurrentExceptionAsError();
+  if (e.subject.empty()) e.subject = subject;
+  throw e;
+}
+
 uint32_t OsErrorToCode(int number) {
   switch (number) {
     case ENOENT: return 196711;
@@ -131,6 +154,11 @@ size_t ErrorIdText(const SError* error, char* buffer, size_t capacity) {
 
 std::string ErrorText(const SError& error) { return unlimited(error, true); }
 std::string ErrorIdText(const SError& error) { return unlimited(error, false); }
+
+std::string ErrorTextAbout(const SError& error) {
+  std::string text = ErrorText(error);
+  return error.subject.empty() ? text : error.subject + ": " + text;
+}
 
 void SetErrorReporter(ErrorReporter reporter, void* context) {
   g_reporter = reporter;

@@ -60,6 +60,10 @@ struct SError {
   uint32_t line = 0;
   uint32_t flags = 0;
   int32_t platform_error = 0;
+  // What the failing operation was working on, when it knew: a full path
+  // (UTF-8, as the file system spells it) or a catalog's name. Shown before
+  // the message: "/media/x/Photos: Access denied ...".
+  std::string subject;
 
   uint32_t group() const { return code >> 16; }
   uint32_t number() const { return code & 0xFFFF; }
@@ -71,6 +75,13 @@ struct SError {
 [[noreturn]] void ThrowOsError(int number);
 // Throws for the calling thread's errno, as ThrowOsError does.
 [[noreturn]] void ThrowLastOsError();
+// The same with the path or name the failing call was working on.
+[[noreturn]] void ThrowErrorAbout(uint32_t code, std::string_view subject);
+[[noreturn]] void ThrowOsErrorAbout(int number, std::string_view subject);
+[[noreturn]] void ThrowLastOsErrorAbout(std::string_view subject);
+// Sets the subject of an error in flight when it has none yet, and raises it
+// again. Call only inside a catch block.
+[[noreturn]] void RethrowAbout(std::string_view subject);
 // Maps an errno value to an error code.
 uint32_t OsErrorToCode(int number);
 
@@ -89,6 +100,9 @@ size_t ErrorIdText(const SError* error, char* buffer, size_t capacity);
 // Convenience forms without a length limit.
 std::string ErrorText(const SError& error);
 std::string ErrorIdText(const SError& error);
+// The full text preceded by the subject when there is one: "SUBJECT: TEXT".
+// The subject is kept as it is (UTF-8); the rest is Windows-1252.
+std::string ErrorTextAbout(const SError& error);
 
 // The reporting sink for errors caught at the edge of an event.
 using ErrorReporter = void (*)(void* context, const SError& error);

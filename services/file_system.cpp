@@ -3,6 +3,7 @@
 #include "services/file_system.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,12 +64,19 @@ ItemRef* new_ref(std::string path, uint32_t kind, uint32_t flags, int fd = -1) {
 
 // Opens a file with the access of the flags; with kRetryReadOnly a refusal
 // for access or business is retried read-only.
+// Opening never blocks: a pipe or a device with nothing behind it would
+// otherwise hang the program in open(). Plain files ignore the flag, and it
+// is cleared once the file is open.
 int open_with_flags(const std::string& path, uint32_t flags, int creation) {
   int access = (flags & open_flags::kWrite) ? O_RDWR : O_RDONLY;
-  int fd = ::open(path.c_str(), access | creation | O_CLOEXEC, 0666);
+  int fd = ::open(path.c_str(), access | creation | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0 && (flags & open_flags::kRetryReadOnly) && access == O_RDWR &&
       (errno == EACCES || errno == EPERM || errno == EBUSY || errno == ETXTBSY || errno == EROFS))
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    int status = fcntl(fd, F_GETFL);
+    if (status >= 0) (void)fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  }
   return fd;
 }
 
@@ -161,7 +169,7 @@ ItemRef* open_item(Base base, ItemPath path, std::string_view name, uint16_t enc
   if (S_ISDIR(st.st_mode)) return new_ref(full, kRefFolder, flags);
   if (S_ISLNK(st.st_mode)) return new_ref(full, kRefAlias, flags);
   int fd = open_with_flags(full, flags, 0);
-  if (fd < 0) ThrowLastOsError();
+  if (fd < 0) ThrowLastOsErrorAbout(full);
   return new_ref(full, kRefFile, flags, fd);
 }
 
@@ -171,9 +179,9 @@ ItemRef* open_file(Base base, ItemPath path, std::string_view name, uint16_t enc
   if (fd < 0) {
     int e = errno;
     struct stat st {};
-    if (e == ENOENT) ThrowError(err::kNoSuchFile);
-    if (stat_path(full, true, st) && S_ISDIR(st.st_mode)) ThrowError(196714);
-    ThrowOsError(e);
+    if (e == ENOENT) ThrowErrorAbout(err::kNoSuchFile, full);
+    if (stat_path(full, true, st) && S_ISDIR(st.st_mode)) ThrowErrorAbout(196714, full);
+    ThrowOsErrorAbout(e, full);
   }
   struct stat st {};
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -183,12 +191,38 @@ ItemRef* open_file(Base base, ItemPath path, std::string_view name, uint16_t enc
   return new_ref(full, kRefFile, flags, fd);
 }
 
+// Folder references hold a path-only descriptor of the folder, so folders
+// inside it are opened relative to it: a walk is limited by its depth, not
+// by the length of the full path, and a folder renamed meanwhile is still
+// the same folder.
+int open_folder_fd(int parent_fd, const char* name) {
+  return ::openat(parent_fd, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
 ItemRef* open_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags) {
+  if (base.folder && path.empty() && !name.empty()) {
+    const ItemRef& parent = checked_ref(base.folder);
+    if (parent.fd >= 0 && parent.kind == kRefFolder) {
+      std::string component = name_to_file_system(name.substr(0, std::min<size_t>(name.size(), 255)), encoding);
+      std::string full = join(parent.path, component);
+      if (!is_path_component(component)) ThrowErrorAbout(err::kInvalidName, full);
+      int fd = open_folder_fd(parent.fd, component.c_str());
+      if (fd < 0) {
+        if (errno == ENOENT) ThrowErrorAbout(196712, full);
+        if (errno == ENOTDIR) ThrowErrorAbout(196715, full);
+        ThrowLastOsErrorAbout(full);
+      }
+      return new_ref(full, kRefFolder, flags, fd);
+    }
+  }
   std::string full = resolve_or_throw(base, path, name, encoding, 196712);
   struct stat st {};
-  if (!stat_path(full, true, st)) ThrowError(196712);
-  if (!S_ISDIR(st.st_mode)) ThrowError(196715);
-  return new_ref(full, kRefFolder, flags);
+  if (!stat_path(full, true, st)) {
+    if (errno == ENOENT) ThrowErrorAbout(196712, full);
+    ThrowLastOsErrorAbout(full);
+  }
+  if (!S_ISDIR(st.st_mode)) ThrowErrorAbout(196715, full);
+  return new_ref(full, kRefFolder, flags, open_folder_fd(AT_FDCWD, full.c_str()));
 }
 
 ItemRef* create_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags) {
@@ -224,10 +258,30 @@ ItemRef* create_folder(Base base, ItemPath path, std::string_view name, uint16_t
   return new_ref(full, kRefFolder, flags);
 }
 
-ItemRef* open_by_full_path(std::string_view path, uint32_t flags, StoredName* name_out, uint32_t* kind_out) {
+std::string absolute_path(std::string_view path) {
   std::string full = strip_trailing_slash(std::string(path));
+  if (full.empty()) return full;
+  PathParts parts = split_path(full);
+  // "." and ".." name a folder by its place: resolve the whole path so the
+  // item gets its real name. Otherwise only the folder part is resolved,
+  // so a link keeps being the link.
+  bool whole = parts.name == "." || parts.name == "..";
+  std::string to_resolve = whole ? full : (parts.has_folder ? parts.folder : std::string("."));
+  char* real = ::realpath(to_resolve.c_str(), nullptr);
+  if (!real) return full;
+  std::string resolved(real);
+  std::free(real);
+  return whole ? resolved : join(resolved, parts.name);
+}
+
+ItemRef* open_by_full_path(std::string_view path, uint32_t flags, StoredName* name_out, uint32_t* kind_out) {
+  std::string full = absolute_path(path);
   struct stat st {};
-  if (full.empty() || !stat_path(full, false, st)) ThrowError(err::kNoSuchItemFs);
+  if (full.empty()) ThrowError(err::kNoSuchItemFs);
+  if (!stat_path(full, false, st)) {
+    if (errno == ENOENT || errno == ENOTDIR) ThrowErrorAbout(err::kNoSuchItemFs, full);
+    ThrowLastOsErrorAbout(full);
+  }
   ItemRef* ref;
   if (S_ISDIR(st.st_mode)) {
     ref = new_ref(full, kRefFolder, flags);
@@ -235,7 +289,7 @@ ItemRef* open_by_full_path(std::string_view path, uint32_t flags, StoredName* na
     ref = new_ref(full, kRefAlias, flags);
   } else {
     int fd = open_with_flags(full, flags | open_flags::kRetryReadOnly, 0);
-    if (fd < 0) ThrowLastOsError();
+    if (fd < 0) ThrowLastOsErrorAbout(full);
     ref = new_ref(full, kRefFile, flags, fd);
   }
   if (name_out) *name_out = display_name(ref);
@@ -307,15 +361,17 @@ void describe(const ItemRef* ref, ItemDescription* d) {
     if (fstat(r.fd, &st) != 0) ThrowLastOsError();
     found = true;
   } else {
-    found = stat_path(r.path, r.kind != kRefAlias, st);
+    // A link to a file is described by its target's size and dates; a
+    // dangling link by its own.
+    found = stat_path(r.path, true, st) || (r.kind == kRefAlias && stat_path(r.path, false, st));
   }
   if (found) {
     d->size = static_cast<uint64_t>(st.st_size);
     d->modified = from_unix_time(st.st_mtim.tv_sec, static_cast<uint32_t>(st.st_mtim.tv_nsec));
     struct statx sx {};
+    bool own = r.kind == kRefAlias && S_ISLNK(st.st_mode);
     if (statx(r.fd >= 0 ? r.fd : AT_FDCWD, r.fd >= 0 ? "" : r.path.c_str(),
-              (r.fd >= 0 ? AT_EMPTY_PATH : 0) | (r.kind == kRefAlias ? AT_SYMLINK_NOFOLLOW : 0), STATX_BTIME,
-              &sx) == 0 &&
+              (r.fd >= 0 ? AT_EMPTY_PATH : 0) | (own ? AT_SYMLINK_NOFOLLOW : 0), STATX_BTIME, &sx) == 0 &&
         (sx.stx_mask & STATX_BTIME))
       d->created = from_unix_time(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);
   }
@@ -332,7 +388,7 @@ void describe(const ItemRef* ref, ItemDescription* d) {
 
 ReadResult read_file(const ItemRef* ref, uint64_t offset, uint32_t count, uint32_t read_flags) {
   const ItemRef& r = checked_ref(ref);
-  if (r.fd < 0) ThrowError(196714);
+  if (r.fd < 0 || r.kind != kRefFile) ThrowError(196714);
   ReadResult result;
   if (read_flags & open_flags::kSecondStream) return result;
   struct stat st {};
@@ -362,14 +418,14 @@ void write_at(ItemRef* ref, uint64_t offset, const void* data, size_t count, uin
   ItemRef& r = checked_ref(ref);
   if (!data || count == 0) ThrowError(err::kInvalidValue);
   if (flags & open_flags::kSecondStream) ThrowError(err::kUnsupported);
-  if (r.fd < 0) ThrowError(196714);
+  if (r.fd < 0 || r.kind != kRefFile) ThrowError(196714);
   write_fully(r.fd, offset, data, count);
 }
 
 void replace_contents(ItemRef* ref, const void* data, size_t count) {
   ItemRef& r = checked_ref(ref);
   if (!data || count == 0) ThrowError(err::kInvalidValue);
-  if (r.fd < 0) ThrowError(196714);
+  if (r.fd < 0 || r.kind != kRefFile) ThrowError(196714);
   if (ftruncate(r.fd, static_cast<off_t>(count)) != 0) ThrowLastOsError();
   write_fully(r.fd, 0, data, count);
   if (fsync(r.fd) != 0) ThrowLastOsError();
@@ -408,7 +464,9 @@ void rename_item(ItemRef* ref, std::string_view new_name, uint16_t encoding) {
   } else {
     kept = errno;
   }
-  if (was_open) {
+  if (was_open && r.kind == kRefFolder) {
+    r.fd = open_folder_fd(AT_FDCWD, r.path.c_str());
+  } else if (was_open) {
     r.fd = ::open(r.path.c_str(), access | O_CLOEXEC);
     if (r.fd < 0 && kept == 0) kept = errno;
   }

@@ -105,7 +105,13 @@ ItemRef* open_file(Base base, ItemPath path, std::string_view name, uint16_t enc
 ItemRef* open_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags);
 ItemRef* create_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags);
 ItemRef* create_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags);
-// For paths handed over by the platform (dropped files, command lines).
+// A path made absolute: relative paths start at the working folder, and the
+// folders on the way are resolved; the last name is kept as it is (a link
+// stays the link) unless it is "." or "..". Unresolvable paths come back
+// as they were.
+std::string absolute_path(std::string_view path);
+// For paths handed over by the platform (dropped files, command lines);
+// relative paths are made absolute first.
 ItemRef* open_by_full_path(std::string_view path, uint32_t flags, StoredName* name_out = nullptr,
                            uint32_t* kind_out = nullptr);
 // Accepts null and references without the mark silently.

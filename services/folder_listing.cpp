@@ -59,14 +59,29 @@ FolderListing list_folder(const ItemRef* folder, bool sorted) {
   FolderListing out;
   out.entries.reserve(64);
   out.strings.reserve(2048);
-  int dir_fd = ::open(f.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd < 0) return out;
+  // A folder reference with a descriptor is listed through it (its full
+  // path may be longer than the system's limit).
+  int dir_fd = f.fd >= 0 ? ::openat(f.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                         : ::open(f.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) ThrowLastOsErrorAbout(f.path);
   DIR* dir = fdopendir(dir_fd);
   if (!dir) {
+    int e = errno;
     ::close(dir_fd);
-    return out;
+    ThrowOsErrorAbout(e, f.path);
   }
-  while (dirent* entry = readdir(dir)) {
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(dir);
+    if (!entry) {
+      // A folder that fails part-way through is not a shorter folder.
+      if (errno != 0) {
+        int e = errno;
+        closedir(dir);
+        ThrowOsErrorAbout(e, f.path);
+      }
+      break;
+    }
     const char* raw = entry->d_name;
     if (raw[0] == '.') continue;  // hidden, and "." and ".."
     unsigned char dt = entry->d_type;

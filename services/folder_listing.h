@@ -40,7 +40,8 @@ inline constexpr size_t kListingTypeCapacity = 48;
 // never followed: a link to a file takes the target's size, dates and type,
 // a link to a folder is 4|0x40 "alias/folder", a dangling one 4|0x20
 // "alias/unattached" with the link's own dates. With `sorted`, entries come
-// in folded text order of their names. An unreadable folder lists as empty.
+// in folded text order of their names. A folder that cannot be read raises
+// its error with the folder's path: it is never taken for an empty one.
 FolderListing list_folder(const ItemRef* folder, bool sorted);
 
 // Entries of a folder except "." and "..", hidden and system ones included.

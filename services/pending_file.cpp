@@ -1,9 +1,13 @@
-// Hidden temporary files published by an exclusive rename.
+// Unnamed files linked in when complete, or hidden temporary files published
+// by an exclusive rename.
 #include "services/pending_file.h"
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,58 +21,85 @@ namespace vh {
 namespace {
 
 std::atomic<unsigned> g_counter{0};
+constexpr char kTempPrefix[] = ".vellumhoard-";
+constexpr char kTempSuffix[] = ".part";
+
+std::string in_folder(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  if (path.empty() || path.back() != '/') path += '/';
+  path.append(name);
+  return path;
+}
 
 std::string target_path(const std::string& folder, std::string_view name, uint16_t encoding) {
   if (!is_valid_new_name(name)) ThrowError(err::kInvalidName);
-  std::string path = folder;
-  if (path.back() != '/') path += '/';
-  return path + name_to_file_system(name, encoding);
+  return in_folder(folder, name_to_file_system(name, encoding));
+}
+
+// A hidden name that no other writer uses: the process number keeps
+// processes apart, the counter keeps files of one process apart.
+std::string temp_name() {
+  char name[96];
+  std::snprintf(name, sizeof name, "%s%d-%u%s", kTempPrefix, static_cast<int>(getpid()), g_counter++, kTempSuffix);
+  return name;
+}
+
+// Links the open file under `target`: false when that name exists.
+bool link_fd(int fd, const std::string& target) {
+  char proc[64];
+  std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+  if (::linkat(AT_FDCWD, proc, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno == EEXIST) return false;
+  ThrowLastOsErrorAbout(target);
 }
 
 }  // namespace
 
 PendingFile::PendingFile(const ItemRef* folder, const void* data, size_t length) {
   folder_ = checked_ref(folder).path;
-  // Hidden names are never listed, so a pending file is never taken for a
-  // catalog, not even one left behind by a crash.
-  for (int attempt = 0;; ++attempt) {
-    char name[96];
-    std::snprintf(name, sizeof name, "/.vellumhoard-%d-%u.part", static_cast<int>(getpid()), g_counter++);
-    temp_path_ = (folder_ == "/" ? std::string() : folder_) + name;
-    int fd = ::open(temp_path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST && attempt < 100) continue;
-      temp_path_.clear();
-      ThrowLastOsError();
-    }
-    try {
-      if (length) write_fully(fd, 0, data, length);
-      if (fsync(fd) != 0) ThrowLastOsError();
-    } catch (...) {
-      ::close(fd);
-      ::unlink(temp_path_.c_str());
-      temp_path_.clear();
-      throw;
-    }
-    if (::close(fd) != 0) {
+  fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+      ThrowLastOsErrorAbout(folder_);
+    // No unnamed files here: a hidden name, never listed, so a pending file
+    // is never taken for a catalog.
+    for (int attempt = 0;; ++attempt) {
+      temp_path_ = in_folder(folder_, temp_name());
+      fd_ = ::open(temp_path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+      if (fd_ >= 0) break;
       int e = errno;
-      ::unlink(temp_path_.c_str());
       temp_path_.clear();
-      ThrowOsError(e);
+      if (e == EEXIST && attempt < 100) continue;
+      ThrowOsErrorAbout(e, folder_);
     }
-    return;
+  }
+  try {
+    if (length) write_fully(fd_, 0, data, length);
+    if (fsync(fd_) != 0) ThrowLastOsError();
+  } catch (...) {
+    ::close(fd_);
+    fd_ = -1;
+    if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
+    temp_path_.clear();
+    RethrowAbout(folder_);
   }
 }
 
 PendingFile::~PendingFile() {
+  if (fd_ >= 0) ::close(fd_);
   if (!published_ && !temp_path_.empty()) ::unlink(temp_path_.c_str());
 }
 
-bool PendingFile::publish(std::string_view name, uint16_t encoding) {
-  std::string target = target_path(folder_, name, encoding);
-  if (::renameat2(AT_FDCWD, temp_path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+void PendingFile::set_mode(unsigned mode) {
+  if (fd_ >= 0) (void)fchmod(fd_, static_cast<mode_t>(mode & 07777));
+}
+
+bool PendingFile::link_as(const std::string& target) {
+  if (temp_path_.empty()) {
+    if (!link_fd(fd_, target)) return false;
+  } else if (::renameat2(AT_FDCWD, temp_path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
     if (errno == EEXIST) return false;
-    if (errno != EINVAL && errno != ENOSYS) ThrowLastOsError();
+    if (errno != EINVAL && errno != ENOSYS) ThrowLastOsErrorAbout(target);
     // A file system without the exclusive rename: a hard link is exclusive
     // too; without links, check and rename.
     if (::link(temp_path_.c_str(), target.c_str()) == 0) {
@@ -78,19 +109,69 @@ bool PendingFile::publish(std::string_view name, uint16_t encoding) {
     } else {
       struct stat st {};
       if (::lstat(target.c_str(), &st) == 0) return false;
-      if (::rename(temp_path_.c_str(), target.c_str()) != 0) ThrowLastOsError();
+      if (::rename(temp_path_.c_str(), target.c_str()) != 0) ThrowLastOsErrorAbout(target);
     }
+    temp_path_.clear();
   }
-  published_ = true;
-  final_path_ = target;
   return true;
 }
 
-void PendingFile::publish_replacing(std::string_view name, uint16_t encoding) {
+void PendingFile::flush_folder() const {
+  int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  (void)fsync(dir);
+  ::close(dir);
+}
+
+bool PendingFile::publish(std::string_view name, uint16_t encoding) {
+  if (published_) ThrowError(err::kProtocolBreach);
   std::string target = target_path(folder_, name, encoding);
-  if (::rename(temp_path_.c_str(), target.c_str()) != 0) ThrowLastOsError();
+  if (!link_as(target)) return false;
   published_ = true;
   final_path_ = target;
+  flush_folder();
+  return true;
+}
+
+void PendingFile::publish_replacing(std::string_view file_system_name) {
+  if (published_) ThrowError(err::kProtocolBreach);
+  std::string target = in_folder(folder_, file_system_name);
+  if (temp_path_.empty()) {
+    // An unnamed file cannot take the place of another directly: it gets a
+    // hidden name first, then replaces the target in one rename.
+    for (int attempt = 0;; ++attempt) {
+      std::string hidden = in_folder(folder_, temp_name());
+      if (link_fd(fd_, hidden)) {
+        temp_path_ = hidden;
+        break;
+      }
+      if (attempt >= 100) ThrowErrorAbout(err::kAlreadyExists, hidden);
+    }
+  }
+  if (::rename(temp_path_.c_str(), target.c_str()) != 0) ThrowLastOsErrorAbout(target);
+  temp_path_.clear();
+  published_ = true;
+  final_path_ = target;
+  flush_folder();
+}
+
+size_t remove_stale_pending_files(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  size_t removed = 0;
+  const size_t prefix = sizeof kTempPrefix - 1, suffix = sizeof kTempSuffix - 1;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string_view name(entry->d_name);
+    if (name.size() <= prefix + suffix || name.substr(0, prefix) != kTempPrefix ||
+        name.substr(name.size() - suffix) != kTempSuffix)
+      continue;
+    long pid = std::strtol(entry->d_name + prefix, nullptr, 10);
+    // Files of running processes are still being written.
+    if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
+    if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 }  // namespace vh

@@ -19,7 +19,11 @@ void set_write_fault(int error, size_t bytes_before_failure) {
   g_fault_budget = bytes_before_failure;
 }
 
-void write_fully(int fd, uint64_t offset, const void* data, size_t count) {
+namespace {
+
+// Writes every byte, at `offset` or (when negative) at the descriptor's
+// position, as pipes and terminals need.
+void write_all(int fd, int64_t offset, const void* data, size_t count) {
   const uint8_t* p = static_cast<const uint8_t*>(data);
   size_t done = 0;
   while (done < count) {
@@ -28,7 +32,8 @@ void write_fully(int fd, uint64_t offset, const void* data, size_t count) {
       if (g_fault_budget == 0) ThrowOsError(g_fault_error);
       if (chunk > g_fault_budget) chunk = g_fault_budget;
     }
-    ssize_t n = ::pwrite(fd, p + done, chunk, static_cast<off_t>(offset + done));
+    ssize_t n = offset < 0 ? ::write(fd, p + done, chunk)
+                           : ::pwrite(fd, p + done, chunk, static_cast<off_t>(offset + static_cast<int64_t>(done)));
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowLastOsError();
@@ -38,5 +43,13 @@ void write_fully(int fd, uint64_t offset, const void* data, size_t count) {
     done += static_cast<size_t>(n);
   }
 }
+
+}  // namespace
+
+void write_fully(int fd, uint64_t offset, const void* data, size_t count) {
+  write_all(fd, static_cast<int64_t>(offset), data, count);
+}
+
+void write_stream(int fd, const void* data, size_t count) { write_all(fd, -1, data, count); }
 
 }  // namespace vh

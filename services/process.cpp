@@ -1,6 +1,7 @@
 // fork/exec helpers.
 #include "services/process.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,8 +38,10 @@ int run_and_wait(const std::vector<std::string>& argv) {
   if (pid < 0) return -1;
   if (pid == 0) exec_quietly(args);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-  }
+  // Only an interrupted wait is tried again; any other failure (the child
+  // was reaped elsewhere, say) ends the wait.
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -55,7 +58,8 @@ bool spawn_detached(const std::vector<std::string>& argv) {
     _exit(grandchild < 0 ? 1 : 0);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

@@ -1,6 +1,7 @@
 // The volume list, volume references and ejecting.
 #include "services/volumes.h"
 
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "services/error.h"
@@ -285,6 +287,39 @@ void eject_volume(uint32_t reference) {
 void eject_volume_of_path(const std::string& path) {
   std::optional<VolumeInfo> v = volume_holding(path);
   if (v) eject_volume(v->reference);
+}
+
+namespace {
+std::vector<std::thread> g_ejects;
+}  // namespace
+
+void eject_volume_of_path_later(const std::string& path) {
+  std::optional<VolumeInfo> v = volume_holding(path);
+  if (!v) return;
+  for (const MountedVolume& m : source().mounted(false)) {
+    if (m.mount_point != v->mount_point) continue;
+    if (!source().ejects_in_background()) {
+      try {
+        source().eject(m);
+      } catch (const SError&) {
+      }
+      return;
+    }
+    VolumeSource* from = &source();
+    g_ejects.emplace_back([from, m] {
+      try {
+        from->eject(m);
+      } catch (const SError&) {
+      }
+    });
+    return;
+  }
+}
+
+void wait_for_background_ejects() {
+  for (std::thread& t : g_ejects)
+    if (t.joinable()) t.join();
+  g_ejects.clear();
 }
 
 }  // namespace vh

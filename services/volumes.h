@@ -56,6 +56,8 @@ class VolumeSource {
   // Unmounts and ejects a CD-ROM or removable volume; does nothing for
   // others. Raises on failure.
   virtual void eject(const MountedVolume& volume) = 0;
+  // Whether eject may run on another thread (it touches nothing shared).
+  virtual bool ejects_in_background() const { return false; }
 };
 
 // Reads /proc/self/mountinfo, /dev/disk/by-label, /sys/class/block, statvfs.
@@ -63,6 +65,7 @@ class LinuxVolumeSource : public VolumeSource {
  public:
   std::vector<MountedVolume> mounted(bool capacities) override;
   void eject(const MountedVolume& volume) override;
+  bool ejects_in_background() const override { return true; }
 };
 
 // Volumes as folders chosen by a test; ejecting records the mount point and
@@ -92,5 +95,11 @@ std::optional<VolumeInfo> volume_at(const std::string& path);
 std::optional<VolumeInfo> volume_holding(const std::string& path);
 void eject_volume(uint32_t reference);
 void eject_volume_of_path(const std::string& path);
+// Ejects the volume holding `path` without waiting: unmounting and powering
+// off can take seconds, and the windows must not freeze meanwhile. Failures
+// are ignored (the disk stays where it is).
+void eject_volume_of_path_later(const std::string& path);
+// Waits for the ejects started in the background (before the process ends).
+void wait_for_background_ejects();
 
 }  // namespace vh

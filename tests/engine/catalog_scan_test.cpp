@@ -184,7 +184,10 @@ TEST(Scan, FolderOfHundredThousandEntries) {
   CatalogPtr c = scan(dir.path(), &steps);
   EXPECT_EQ(catalog_header_count(c.get()), 100'002u);
   EXPECT_EQ(catalog_summary(c.get()).item_count, 100'001u);
-  EXPECT_LE(steps, 8);  // a folder is listed and walked in one step
+  // A folder is listed in one step and walked in slices, so the loop turns
+  // (and progress moves) inside a huge folder.
+  EXPECT_GE(steps, 100'000 / static_cast<int>(kScanSlice));
+  EXPECT_LE(steps, 100'000 / static_cast<int>(kScanSlice) + 8);
   ItemDescription d;
   Str255 name;
   d.name = &name;

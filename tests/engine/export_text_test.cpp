@@ -56,7 +56,7 @@ TEST(Export, ProgressEveryThousandItems) {
     for (int i = 0; i < files; ++i) tree += "  f" + std::to_string(i) + "\n";
     CatalogPtr c = test::build_catalog(tree);
     std::vector<std::pair<uint32_t, uint32_t>> calls;
-    std::string text = export_catalog_text(c.get(), "N", [&](uint32_t done, uint32_t total) {
+    std::string text = export_catalog_text(c.get(), "N", 0, [&](uint32_t done, uint32_t total) {
       calls.emplace_back(done, total);
     });
     // 1000 items (999 files and the root) report at 0; 1001 also at 1000.

@@ -233,7 +233,7 @@ TEST_F(FileSystemTest, PendingFileAppearsWholeOrNotAtAll) {
   std::string data(100'000, 'c');
   {
     PendingFile f(root.get(), data.data(), data.size());
-    EXPECT_EQ(test::entries_in(dir.path()), 1u);  // only the hidden part file
+    EXPECT_EQ(test::entries_in(dir.path()), 0u);  // an unnamed file until it is published
     EXPECT_TRUE(list_folder(root.get(), false).empty());
     ASSERT_TRUE(f.publish("catalog", 0));
   }

@@ -61,7 +61,9 @@ size_t entries_in(const std::string& folder) {
   if (!dir) return 0;
   size_t n = 0;
   while (dirent* e = readdir(dir))
-    if (std::string_view(e->d_name) != "." && std::string_view(e->d_name) != "..") ++n;
+    if (std::string_view(e->d_name) != "." && std::string_view(e->d_name) != ".." &&
+        std::string_view(e->d_name) != ".vellumhoard.lock")
+      ++n;
   closedir(dir);
   return n;
 }

@@ -26,7 +26,8 @@ class TempDir {
   std::string path_;
 };
 
-// Every entry of a folder, hidden ones included.
+// Every entry of a folder, hidden ones included, except the folder lock
+// (".vellumhoard.lock"), which stays once a catalog was written.
 size_t entries_in(const std::string& folder);
 std::string read_whole(const std::string& path);
 
