@@ -1,70 +1,69 @@
 // The command-line companion's shared context.
 #include "cli/cli_context.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 
+#include "cli/cli_output.h"
+#include "services/data_folder.h"
 #include "services/encoding.h"
 #include "services/file_system.h"
 
 namespace vh::cli {
 
-Context::Context(std::string catalogs_folder) : loop_(backend_) {
-  if (catalogs_folder.empty()) {
-    base_ = program_folder();
-  } else {
-    // The loader opens "Catalogs" inside a base folder; an explicit folder is
-    // taken as it is, so its parent is the base and its own name the folder.
-    while (catalogs_folder.size() > 1 && catalogs_folder.back() == '/') catalogs_folder.pop_back();
-    base_ = catalogs_folder;
+Context::Context(std::string catalogs_folder) : loop_(backend_), given_(std::move(catalogs_folder)) {}
+
+const std::string& Context::folder_path(bool create) {
+  if (!folder_path_.empty()) return folder_path_;
+  std::string path = given_.empty() ? data_folder() + "/Catalogs" : absolute_path(given_);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    // The data folder's own catalogs folder is made when missing; one given
+    // on the command line only for add, and only inside an existing folder,
+    // so a mistyped name is not silently created.
+    if (errno != ENOENT || (!given_.empty() && !create)) ThrowLastOsErrorAbout(path);
+    if (::mkdir(path.c_str(), 0777) != 0) ThrowLastOsErrorAbout(path);
+  } else if (!S_ISDIR(st.st_mode)) {
+    ThrowErrorAbout(196715, path);
   }
+  folder_path_ = path;
+  return folder_path_;
 }
 
-void Context::load_catalogs() {
+bool Context::load_catalogs(bool create) {
   CatalogLoader::Handlers handlers;
   handlers.add_row = [this](const StoredName& name, CatalogPtr catalog) {
     rows_.add_row(name.text, name.encoding, std::move(catalog));
   };
-  handlers.load_failed = [](const StoredName& name, const SError& error) {
-    std::fprintf(stderr, "warning: catalog \"%s\" could not be read: %s\n", shown(name.text, name.encoding).c_str(),
+  handlers.load_failed = [this](const StoredName& name, const SError& error) {
+    std::fprintf(stderr, "warning: %s could not be read: %s\n", escaped(error.subject).c_str(),
                  Cp1252ToUtf8(ErrorText(error)).c_str());
+    damaged_.push_back({name, error});
   };
-  if (base_ == program_folder()) {
-    loader_ = std::make_unique<CatalogLoader>(base_, std::move(handlers));
-  } else {
-    PathParts parts = split_path(base_);
-    loader_ = std::make_unique<CatalogLoader>(parts.folder, std::move(handlers), parts.name);
+  bool listing_failed = false;
+  handlers.listing_failed = [&](const SError& error) {
+    error_line(error);
+    listing_failed = true;
+  };
+  try {
+    loader_ = CatalogLoader::for_existing_folder(folder_path(create), std::move(handlers));
+  } catch (const SError& e) {
+    error_line(e);
+    return false;
   }
   loop_.run_until([this] { return loader_->finished(); });
   folder_.reset(duplicate_ref(loader_->folder()));
+  return !listing_failed;
 }
 
 CatalogRow* Context::find_catalog(std::string_view name) {
   StoredName stored = typed(name);
   CatalogRow* row = rows_.find_by_name(stored.text, stored.encoding);
-  if (!row) std::fprintf(stderr, "There is no catalog named \"%.*s\".\n", static_cast<int>(name.size()), name.data());
+  if (!row) std::fprintf(stderr, "There is no catalog named \"%s\".\n", escaped(name).c_str());
   return row;
 }
 
-std::string shown(std::string_view name, uint16_t encoding) {
-  return encoding == kEncodingRaw ? std::string(name) : Cp1252ToUtf8(name);
-}
-
 StoredName typed(std::string_view utf8) { return name_from_file_system(utf8); }
-
-std::string column(const std::string& utf8, size_t width, bool right) {
-  // Count characters, not bytes: UTF-8 continuation bytes take no room.
-  size_t chars = 0, cut = utf8.size();
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;
-    if (chars == width) {
-      cut = i;
-      break;
-    }
-    ++chars;
-  }
-  std::string text = utf8.substr(0, cut);
-  std::string pad(width > chars ? width - chars : 0, ' ');
-  return right ? pad + text : text + pad;
-}
 
 }  // namespace vh::cli

@@ -1,6 +1,6 @@
 // What every command of the command-line companion shares: the catalogs
-// folder, the catalog rows loaded from it, the event loop that drives the
-// file operations, and terminal output.
+// folder, the catalog rows loaded from it, and the event loop that drives
+// the file operations.
 #pragma once
 
 #include <cstdint>
@@ -22,32 +22,41 @@ inline constexpr int kUsage = 2;    // the command line was wrong
 
 class Context {
  public:
-  // `catalogs_folder`: the folder holding the catalog files, or empty for
-  // "Catalogs" beside the program.
+  // `catalogs_folder`: the folder given with --catalogs, or empty for
+  // "Catalogs" in the data folder.
   explicit Context(std::string catalogs_folder);
 
-  // Reads every catalog file (warnings for damaged ones go to stderr).
-  void load_catalogs();
+  // The catalogs folder's path. A folder given with --catalogs must exist;
+  // with `create`, it is created when its parent exists. The data folder's
+  // "Catalogs" is created when missing. Raises with the path.
+  const std::string& folder_path(bool create = false);
+  // Reads every catalog file; damaged ones are named on standard error (and
+  // counted). False, with the error printed, when the folder cannot be read.
+  bool load_catalogs(bool create = false);
   CatalogRows& rows() { return rows_; }
   const ItemRef* catalogs_folder() const { return folder_.get(); }
   EventLoop& loop() { return loop_; }
   // A row by name (letter case ignored), or null with a message on stderr.
   CatalogRow* find_catalog(std::string_view name);
+  // The catalog files that could not be loaded, with why.
+  struct Damaged {
+    StoredName name;
+    SError error;
+  };
+  const std::vector<Damaged>& damaged() const { return damaged_; }
 
  private:
   HeadlessBackend backend_;
   EventLoop loop_;
-  std::string base_;
+  std::string given_;
+  std::string folder_path_;
   std::unique_ptr<CatalogLoader> loader_;
   RefPtr folder_;
   CatalogRows rows_;
+  std::vector<Damaged> damaged_;
 };
 
-// A stored name as terminal text (UTF-8).
-std::string shown(std::string_view name, uint16_t encoding);
 // The stored form of a name typed on the command line.
 StoredName typed(std::string_view utf8);
-// A name padded or cut to a column width, counting characters.
-std::string column(const std::string& utf8, size_t width, bool right = false);
 
 }  // namespace vh::cli

@@ -72,6 +72,9 @@ class CatalogingJob {
   // asked (the name was free at the start): numbered by default; the
   // command line fails instead, so two runs never silently make "Name2".
   void set_unasked_clash(NameClash clash) { unasked_clash_ = clash; }
+  // Catalogues under this name instead of one made from the display name
+  // (re-cataloguing a disk into its existing catalog). Call before begin().
+  void set_catalog_name(const StoredName& name) { name_ = name; }
   // The folders recorded without their contents (valid once done).
   const ScanSkips& skips() const { return skips_; }
 

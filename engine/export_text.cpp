@@ -233,7 +233,7 @@ void write_export_file(const std::string& path, const std::string& text, const s
     std::string folder = real ? std::string(real) : protected_folder;
     std::free(real);
     // Catalog files are never overwritten by an export.
-    if (parts.folder == folder) ThrowErrorAbout(err::kAlreadyExists, target);
+    if (parts.folder == folder) ThrowErrorAbout(err::kAccessDenied, target + " is in the catalogs folder");
   }
   RefPtr dir;
   try {

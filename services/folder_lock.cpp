@@ -2,6 +2,7 @@
 #include "services/folder_lock.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -9,13 +10,46 @@
 #include "services/error.h"
 
 namespace vh {
+namespace {
 
-FolderLock::FolderLock(const std::string& folder) {
+int open_lock_file(const std::string& folder) {
   std::string path = folder;
   if (path.empty() || path.back() != '/') path += '/';
   path += ".vellumhoard.lock";
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd_ < 0) ThrowLastOsErrorAbout(folder);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) ThrowLastOsErrorAbout(folder);
+  return fd;
+}
+
+}  // namespace
+
+NameLock::NameLock(const std::string& folder, std::string_view key, void (*on_wait)(void*), void* data) {
+  fd_ = open_lock_file(folder);
+  // FNV-1a picks the byte; two names sharing one only wait for each other.
+  uint32_t hash = 2166136261u;
+  for (char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = 1 + (hash & 0x3FFFFFFF);
+  range.l_len = 1;
+  if (::fcntl(fd_, F_OFD_SETLK, &range) == 0) return;
+  if (on_wait) on_wait(data);
+  while (::fcntl(fd_, F_OFD_SETLKW, &range) != 0) {
+    if (errno == EINTR) continue;
+    int e = errno;
+    ::close(fd_);
+    fd_ = -1;
+    ThrowOsErrorAbout(e, folder);
+  }
+}
+
+NameLock::~NameLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FolderLock::FolderLock(const std::string& folder) {
+  fd_ = open_lock_file(folder);
   while (::flock(fd_, LOCK_EX) != 0) {
     if (errno == EINTR) continue;
     int e = errno;

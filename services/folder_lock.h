@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace vh {
 
@@ -17,6 +18,25 @@ class FolderLock {
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// A lock on one name in a folder (a catalog name being catalogued by a
+// command-line run), so that two runs making the same catalog take turns.
+// It is a byte of the same hidden lock file, locked on its own, so locks on
+// other names and the folder lock do not wait for it.
+class NameLock {
+ public:
+  // `key` is the name in a form equal for names that count as the same (the
+  // folded name). `on_wait` runs once when the lock is held by another
+  // process, before waiting for it.
+  NameLock(const std::string& folder, std::string_view key, void (*on_wait)(void*) = nullptr,
+           void* data = nullptr);
+  ~NameLock();
+  NameLock(const NameLock&) = delete;
+  NameLock& operator=(const NameLock&) = delete;
 
  private:
   int fd_ = -1;

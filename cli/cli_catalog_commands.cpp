@@ -1,0 +1,402 @@
+// list, find, show, export, rename, delete, check: the commands that read
+// or change catalogs.
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+#include "cli/cli_commands.h"
+#include "cli/cli_output.h"
+#include "engine/catalog_check.h"
+#include "engine/catalog_search.h"
+#include "engine/export_text.h"
+#include "services/big_endian.h"
+#include "services/date_time.h"
+#include "services/encoding.h"
+#include "services/number_text.h"
+
+namespace vh::cli {
+namespace {
+
+const std::vector<OptionSpec> kFormatOptions = {{"--json"}, {"--null", '0'}};
+
+std::optional<Format> format_of(const Options& o) {
+  if (o.has("--json") && o.has("--null")) return std::nullopt;
+  if (o.has("--json")) return Format::kJson;
+  if (o.has("--null")) return Format::kNull;
+  return Format::kHuman;
+}
+
+std::vector<OptionSpec> with_formats(std::vector<OptionSpec> specs) {
+  specs.insert(specs.end(), kFormatOptions.begin(), kFormatOptions.end());
+  return specs;
+}
+
+// A date for machines: local time as 2003-03-05T14:07:09, empty for none.
+std::string iso_date(TimeValue value) {
+  if (value == 0) return {};
+  DateRecord d = to_date_record(value + int64_t{zone_offset()} * 1000);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
+                d.second);
+  return buffer;
+}
+
+Field date_field(const char* key, TimeValue value) {
+  std::string text = iso_date(value);
+  return {key, text, text.empty() ? Field::kNull : Field::kText};
+}
+
+Field number_field(const char* key, uint64_t value) { return {key, std::to_string(value), Field::kNumber}; }
+
+// The path of an item below its catalog's root, as UTF-8 "a/b/c".
+std::string path_below_root(const Catalog* catalog, uint32_t item) {
+  std::vector<uint8_t> path = catalog_item_path(catalog, item);
+  if (path.empty()) return {};
+  std::string out;
+  uint16_t count = read_be16(path.data());
+  size_t at = 2;
+  for (uint16_t i = 0; i < count; ++i) {
+    uint16_t encoding = read_be16(path.data() + at);
+    uint8_t length = path[at + 2];
+    if (i > 0) {
+      if (i > 1) out += '/';
+      out += shown(std::string_view(reinterpret_cast<const char*>(path.data()) + at + 3, length), encoding);
+    }
+    at += 3 + length;
+  }
+  return out;
+}
+
+// Loads the catalogs and runs an operation on the named one; its errors are
+// printed.
+int on_catalog(Context& context, const std::string& name, const std::function<void(CatalogRow&)>& operation) {
+  if (!context.load_catalogs()) return kFailed;
+  CatalogRow* row = context.find_catalog(name);
+  if (!row) return kFailed;
+  try {
+    operation(*row);
+  } catch (const SError& e) {
+    error_line(e);
+    return kFailed;
+  }
+  return stdout_ok() ? kOk : kFailed;
+}
+
+// A whole number in a decimal text, and nothing else.
+std::optional<uint64_t> whole_number(const std::string& text) {
+  uint64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+// ISO dates (2003-03-05, 2003-03-05T14:07 or with seconds) as people type
+// them in a terminal, local time. `has_time` tells whether a time was given.
+std::optional<TimeValue> iso_date_value(const std::string& text, bool& has_time) {
+  int year, month, day, hour = 0, minute = 0, second = 0, used = 0;
+  char separator = 0;
+  has_time = false;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &year, &month, &day, &used) != 3) return std::nullopt;
+  if (static_cast<size_t>(used) != text.size()) {
+    int more = 0;
+    if (std::sscanf(text.c_str() + used, "%c%2d:%2d%n", &separator, &hour, &minute, &more) != 3 ||
+        (separator != 'T' && separator != ' '))
+      return std::nullopt;
+    used += more;
+    if (text[static_cast<size_t>(used)] == ':') {
+      more = 0;
+      if (std::sscanf(text.c_str() + used, ":%2d%n", &second, &more) != 1) return std::nullopt;
+      used += more;
+    }
+    if (static_cast<size_t>(used) != text.size()) return std::nullopt;
+    has_time = true;
+  }
+  if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
+    return std::nullopt;
+  DateRecord d;
+  d.year = static_cast<int16_t>(year);
+  d.month = static_cast<int16_t>(month);
+  d.day = static_cast<int16_t>(day);
+  d.hour = static_cast<int16_t>(hour);
+  d.minute = static_cast<int16_t>(minute);
+  d.second = static_cast<int16_t>(second);
+  TimeValue value = from_date_record(d);
+  if (value == 0 || to_date_record(value).day != day) return std::nullopt;  // 31 Feb
+  return value - int64_t{zone_offset()} * 1000;
+}
+
+}  // namespace
+
+int command_list(Context& context, const Args& args) {
+  Options o(args, with_formats({}));
+  std::optional<Format> format = format_of(o);
+  if (!o.error().empty()) return usage_error(o.error(), "list");
+  if (!format) return usage_error("choose --json or --null, not both", "list");
+  if (!o.operands().empty()) return usage_error("list takes no arguments", "list");
+  if (!context.load_catalogs()) return kFailed;
+  if (*format == Format::kHuman)
+    std::printf("%s  %s  %s  %s  %s\n", column("Name", 32).c_str(), column("Size", 8, true).c_str(),
+                column("Items", 12, true).c_str(), column("Date Cataloged", 24).c_str(), "Date Modified");
+  for (const auto& row : context.rows().rows()) {
+    if (*format == Format::kHuman) {
+      std::printf("%s  %s  %s  %s  %s\n", column(printable(row->name, row->name_encoding), 32).c_str(),
+                  column(row->size_text, 8, true).c_str(), column(row->item_count_text, 12, true).c_str(),
+                  column(row->catalogued_text, 24).c_str(), row->modified_text.c_str());
+      continue;
+    }
+    print_record(*format, {{"name", shown(row->name, row->name_encoding)},
+                           number_field("size", row->total_size),
+                           number_field("items", row->item_count),
+                           date_field("cataloged", row->catalogued),
+                           date_field("modified", row->modified)});
+  }
+  return stdout_ok() ? kOk : kFailed;
+}
+
+int command_find(Context& context, const Args& args) {
+  Options o(args, with_formats({{"--type", 0, true},
+                                {"--size-min", 0, true},
+                                {"--size-max", 0, true},
+                                {"--modified-from", 0, true},
+                                {"--modified-to", 0, true},
+                                {"--created-from", 0, true},
+                                {"--created-to", 0, true},
+                                {"--catalog", 0, true},
+                                {"--max", 0, true},
+                                {"--phrase"}}));
+  std::optional<Format> format = format_of(o);
+  if (!o.error().empty()) return usage_error(o.error(), "find");
+  if (!format) return usage_error("choose --json or --null, not both", "find");
+  SearchCriteria criteria;
+  std::string words;
+  for (const std::string& w : o.operands()) words += (words.empty() ? "" : " ") + w;
+  StoredName text = typed(words);
+  if (text.text.size() > 255) return usage_error("the search text is longer than 255 characters", "find");
+  criteria.name_text.assign(text.text);
+  if (o.has("--phrase")) criteria.options = kSearchExactPhrase;
+  if (auto t = o.value("--type")) {
+    StoredName type = typed(*t);
+    if (type.text.size() > 63) return usage_error("--type is longer than 63 characters", "find");
+    criteria.type_text.assign(type.text);
+  }
+  for (const char* name : {"--size-min", "--size-max"}) {
+    auto v = o.value(name);
+    if (!v) continue;
+    std::optional<uint64_t> kb = whole_number(*v);
+    if (!kb || *kb > UINT64_MAX / 1024)
+      return usage_error(std::string(name) + " \"" + escaped(*v) + "\" is not a size in KB", "find");
+    (std::string_view(name) == "--size-min" ? criteria.size_from : criteria.size_to) = *kb * 1024;
+  }
+  if (o.value("--size-min") && !o.value("--size-max")) criteria.size_to = UINT64_MAX;
+  struct DateOption {
+    const char* name;
+    TimeValue* target;
+    bool upper;
+  };
+  for (DateOption d : {DateOption{"--modified-from", &criteria.modified_from, false},
+                       DateOption{"--modified-to", &criteria.modified_to, true},
+                       DateOption{"--created-from", &criteria.created_from, false},
+                       DateOption{"--created-to", &criteria.created_to, true}}) {
+    auto v = o.value(d.name);
+    if (!v) continue;
+    bool has_time = false;
+    std::optional<TimeValue> t = iso_date_value(*v, has_time);
+    // A text in the ISO shape that is not a real date is not read any other way.
+    bool iso_shape = v->size() >= 6 && std::isdigit(static_cast<unsigned char>((*v)[0])) && (*v)[4] == '-';
+    if (!t && !iso_shape) {
+      TimeValue parsed = parse_date(Utf8ToCp1252Lossy(*v), date_flags::kFromLocal);
+      if (parsed != 0) t = parsed;
+    }
+    if (!t) return usage_error(std::string(d.name) + " \"" + escaped(*v) + "\" is not a date", "find");
+    // A to-date without a time includes its whole day.
+    *d.target = d.upper && !has_time ? *t + 86'400'000 : *t;
+  }
+  if (criteria.modified_from && !criteria.modified_to) criteria.modified_to = INT64_MAX;
+  if (criteria.created_from && !criteria.created_to) criteria.created_to = INT64_MAX;
+  uint32_t limit = 500'000;
+  if (auto m = o.value("--max")) {
+    std::optional<uint64_t> n = whole_number(*m);
+    if (!n || *n == 0 || *n > UINT32_MAX)
+      return usage_error("--max \"" + escaped(*m) + "\" is not a positive whole number", "find");
+    limit = static_cast<uint32_t>(*n);
+  }
+
+  if (!context.load_catalogs()) return kFailed;
+  std::vector<CatalogRow*> scope;
+  if (auto name = o.value("--catalog")) {
+    CatalogRow* row = context.find_catalog(*name);
+    if (!row) return kFailed;
+    scope.push_back(row);
+  } else {
+    for (const auto& row : context.rows().rows()) scope.push_back(row.get());
+  }
+  uint32_t found = 0;
+  Str63 type;
+  ItemDescription d;
+  d.type_text = &type;
+  ProgressLine progress;
+  size_t searched = 0;
+  for (CatalogRow* row : scope) {
+    ++searched;
+    if (found >= limit) break;
+    if (catalog_header_count(row->catalog.get()) == 0) continue;  // an empty catalog
+    progress.show("Searching " + std::to_string(searched) + " of " + std::to_string(scope.size()) + " catalogs, " +
+                  std::to_string(found) + " found");
+    criteria.maximum_results = limit - found;
+    std::vector<uint32_t> items;
+    try {
+      items = catalog_search(row->catalog.get(), 0, &criteria);
+    } catch (const SError& e) {
+      error_line(e);
+      continue;
+    }
+    std::string catalog_name = shown(row->name, row->name_encoding);
+    std::string catalog_shown = escaped(catalog_name);
+    for (uint32_t item : items) {
+      if (!catalog_item(row->catalog.get(), item, &d)) continue;
+      std::string path = path_below_root(row->catalog.get(), item);
+      bool folder = d.kind & item_kind::kFolder;
+      if (folder) path += '/';
+      std::string type_text = Cp1252ToUtf8(type.view());
+      if (*format == Format::kHuman) {
+        std::printf("%s\t%s\t%s\t%s\t%s\n", catalog_shown.c_str(), escaped(path).c_str(),
+                    number_text(d.size).c_str(), escaped(type_text).c_str(), date_text(d.modified, 0x620).c_str());
+      } else {
+        std::vector<Field> fields = {{"catalog", catalog_name}, {"path", path}};
+        if (*format == Format::kJson) fields.push_back({"folder", folder ? "true" : "false", Field::kBool});
+        fields.push_back(number_field("size", d.size));
+        fields.push_back({"type", type_text});
+        fields.push_back(date_field("modified", d.modified));
+        print_record(*format, fields);
+      }
+    }
+    found += static_cast<uint32_t>(items.size());
+  }
+  progress.clear();
+  if (!stdout_ok()) return kFailed;
+  std::fprintf(stderr, "%u item%s found\n", found, found == 1 ? "" : "s");
+  return found ? kOk : kFailed;
+}
+
+int command_show(Context& context, const Args& args) {
+  Options o(args, with_formats({}));
+  std::optional<Format> format = format_of(o);
+  if (!o.error().empty()) return usage_error(o.error(), "show");
+  if (!format) return usage_error("choose --json or --null, not both", "show");
+  const std::vector<std::string>& operands = o.operands();
+  if (operands.empty() || operands.size() > 2)
+    return usage_error("show needs a catalog and optionally a folder path", "show");
+  if (!context.load_catalogs()) return kFailed;
+  CatalogRow* row = context.find_catalog(operands[0]);
+  if (!row) return kFailed;
+  const Catalog* c = row->catalog.get();
+  uint32_t folder = 0;
+  Str255 name;
+  Str63 type;
+  ItemDescription d;
+  d.name = &name;
+  d.type_text = &type;
+  if (operands.size() == 2) {
+    // Walk the path one name at a time through the folders' entries.
+    size_t start = 0;
+    const std::string& path = operands[1];
+    while (start < path.size()) {
+      size_t end = path.find('/', start);
+      if (end == std::string::npos) end = path.size();
+      std::string part = path.substr(start, end - start);
+      start = end + 1;
+      if (part.empty()) continue;
+      StoredName wanted = typed(part);
+      uint32_t cursor = 0;
+      bool found = false;
+      while (catalog_next_child(c, folder, cursor, &d))
+        if (d.name_encoding == wanted.encoding && name.view() == wanted.text && (d.kind & item_kind::kFolder)) {
+          folder = cursor;
+          found = true;
+          break;
+        }
+      if (!found) {
+        std::fprintf(stderr, "There is no folder \"%s\" there.\n", escaped(part).c_str());
+        return kFailed;
+      }
+    }
+  }
+  uint32_t cursor = 0;
+  while (catalog_next_child(c, folder, cursor, &d)) {
+    bool is_folder = d.kind & item_kind::kFolder;
+    std::string n = shown(name.view(), d.name_encoding);
+    std::string type_text = Cp1252ToUtf8(type.view());
+    if (*format == Format::kHuman) {
+      std::string column_name = escaped(n) + (is_folder ? "/" : "");
+      std::printf("%s  %s  %s  %s\n", column(column_name, 40).c_str(), column(compact_size_text(d.size), 8, true).c_str(),
+                  column(escaped(type_text), 20).c_str(), date_text(d.modified, 0x620).c_str());
+      continue;
+    }
+    std::vector<Field> fields = {{"name", n}};
+    if (*format == Format::kJson) fields.push_back({"folder", is_folder ? "true" : "false", Field::kBool});
+    fields.push_back(number_field("size", d.size));
+    fields.push_back({"type", type_text});
+    fields.push_back(date_field("modified", d.modified));
+    print_record(*format, fields);
+  }
+  return stdout_ok() ? kOk : kFailed;
+}
+
+int command_export(Context& context, const Args& args) {
+  Options o(args, {});
+  if (!o.error().empty()) return usage_error(o.error(), "export");
+  if (o.operands().size() != 2) return usage_error("export needs a catalog and a file (- for standard output)", "export");
+  const std::string& file = o.operands()[1];
+  return on_catalog(context, o.operands()[0], [&](CatalogRow& row) {
+    ProgressLine progress;
+    std::string text = export_catalog_text(row.catalog.get(), row.name, row.name_encoding,
+                                           [&](uint32_t done, uint32_t total) {
+                                             if (total > 0)
+                                               progress.show("Exporting: " + std::to_string(done * 100ull / total) + "%");
+                                           });
+    progress.clear();
+    write_export_file(file, text, context.folder_path());
+  });
+}
+
+int command_rename(Context& context, const Args& args) {
+  Options o(args, {});
+  if (!o.error().empty()) return usage_error(o.error(), "rename");
+  if (o.operands().size() != 2) return usage_error("rename needs a catalog and its new name", "rename");
+  StoredName name = typed(o.operands()[1]);
+  return on_catalog(context, o.operands()[0], [&](CatalogRow& row) {
+    context.rows().rename(row.number, context.catalogs_folder(), name.text, name.encoding);
+  });
+}
+
+int command_delete(Context& context, const Args& args) {
+  Options o(args, {});
+  if (!o.error().empty()) return usage_error(o.error(), "delete");
+  if (o.operands().size() != 1) return usage_error("delete needs a catalog", "delete");
+  return on_catalog(context, o.operands()[0], [&](CatalogRow& row) {
+    context.rows().delete_catalog(row.number, context.catalogs_folder());
+  });
+}
+
+int command_check(Context& context, const Args& args) {
+  Options o(args, {});
+  if (!o.error().empty()) return usage_error(o.error(), "check");
+  if (!o.operands().empty()) return usage_error("check takes no arguments", "check");
+  if (!context.load_catalogs()) return kFailed;
+  size_t bad = context.damaged().size();
+  for (const auto& row : context.rows().rows()) {
+    std::optional<std::string> problem = check_catalog(row->catalog.get());
+    if (!problem) continue;
+    ++bad;
+    std::fprintf(stderr, "catalog file \"%s\" is damaged: %s\n", printable(row->name, row->name_encoding).c_str(),
+                 problem->c_str());
+  }
+  std::printf("%zu catalog%s checked, %zu damaged\n", context.rows().size() + context.damaged().size(),
+              context.rows().size() + context.damaged().size() == 1 ? "" : "s", bad);
+  if (!stdout_ok()) return kFailed;
+  return bad ? kFailed : kOk;
+}
+
+}  // namespace vh::cli
