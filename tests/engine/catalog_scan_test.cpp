@@ -1,7 +1,10 @@
 // The scanner on real temporary trees, driven by the event loop.
 #include "engine/catalog_scan.h"
 
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -238,6 +241,123 @@ TEST(Scan, StartGuards) {
   // completion arrives afterwards.
   c.reset();
   loop.run_until([] { return false; });
+}
+
+}  // namespace
+}  // namespace vh
+
+namespace vh {
+namespace {
+
+// Runs a scan to its end or its first error.
+struct Outcome {
+  CatalogPtr catalog;
+  std::optional<SError> error;
+};
+Outcome scan_catching(const std::string& path) {
+  VirtualTimeBackend backend;
+  EventLoop loop(backend);
+  struct State {
+    Scan scan;
+    std::optional<SError> error;
+    static bool callback(void* data) {
+      auto* s = static_cast<State*>(data);
+      try {
+        if (!scan_step(s->scan.catalog.get())) s->scan.finished = true;
+      } catch (const SError& e) {
+        s->error = e;
+      }
+      return true;
+    }
+  } state;
+  RefPtr root(open_by_full_path(path, 0));
+  scan_start(state.scan.catalog.get(), root.get(), State::callback, &state);
+  loop.run_until([&] { return state.scan.finished || state.error.has_value(); });
+  return {std::move(state.scan.catalog), state.error};
+}
+
+// In a child that has given up root (so permissions apply); returns the
+// child's exit status.
+int as_nobody(const std::function<int()>& body) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Scan, AnUnreadableRootIsAnErrorWithItsPath) {
+  TempDir dir;
+  dir.write("root/secret.txt", "s");
+  ::chmod((dir / "root").c_str(), 0311);
+  int status = as_nobody([&] {
+    Outcome o = scan_catching(dir / "root");
+    if (!o.error) return 11;
+    if (o.error->code != err::kAccessDenied) return 12;
+    if (o.error->subject != dir / "root") return 13;
+    return 0;
+  });
+  ::chmod((dir / "root").c_str(), 0755);
+  EXPECT_EQ(status, 0);
+}
+
+TEST(Scan, FoldersRecordedWithoutContentsAreCounted) {
+  TempDir dir;
+  dir.write("tree/open/a.txt", "a");
+  dir.write("tree/locked1/x", "x");
+  dir.write("tree/locked2/y", "y");
+  ::chmod((dir / "tree/locked1").c_str(), 0);
+  ::chmod((dir / "tree/locked2").c_str(), 0311);  // enterable, not listable
+  // 33 levels below the root: the folder at level 32 is recorded, not entered.
+  std::string deep = "tree/deep";
+  for (int i = 0; i < 32; ++i) deep += "/d" + std::to_string(i);
+  dir.write(deep + "/hidden-by-depth.txt", "z");
+  int status = as_nobody([&] {
+    Outcome o = scan_catching(dir / "tree");
+    if (o.error) return 11;
+    const ScanSkips& s = o.catalog->skips;
+    if (s.unreadable != 2) return 12;
+    if (s.too_deep != 1) return 13;
+    if (s.vanished != 0 || s.other_volume != 0) return 14;
+    return 0;
+  });
+  ::chmod((dir / "tree/locked1").c_str(), 0755);
+  ::chmod((dir / "tree/locked2").c_str(), 0755);
+  EXPECT_EQ(status, 0);
+}
+
+// Folders are opened relative to their parent, so a path far longer than
+// the system's limit is still walked.
+TEST(Scan, PathsLongerThanTheSystemLimitAreWalked) {
+  TempDir dir;
+  std::string path = "long";
+  for (int i = 0; i < 24; ++i) path += "/" + std::string(200, static_cast<char>('a' + i));
+  ASSERT_GT((dir / path).size(), 4096u);
+  // Made relative to each parent, as the shell cannot name it whole.
+  int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  size_t start = 0;
+  while (start < path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    ASSERT_EQ(::mkdirat(fd, part.c_str(), 0755), 0);
+    int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY);
+    ::close(fd);
+    fd = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  ::close(::openat(fd, "leaf.txt", O_CREAT | O_WRONLY, 0644));
+  ::close(fd);
+  Outcome o = scan_catching(dir / "long");
+  ASSERT_FALSE(o.error.has_value());
+  EXPECT_EQ(catalog_summary(o.catalog.get()).item_count, 25u);  // 24 folders and the leaf
+  EXPECT_EQ(o.catalog->skips.total(), 0u);
+  // GNU rm walks relative to each folder; the temporary folder's own
+  // remover works by full paths.
+  EXPECT_EQ(std::system(("rm -rf '" + (dir / "long") + "'").c_str()), 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "services/file_system.h"
 
 #include <cerrno>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include "services/folder_listing.h"
 #include "services/pending_file.h"
 #include "services/posix_io.h"
+#include "services/process.h"
 #include "support/error_code.h"
 #include "support/temp_tree.h"
 
@@ -260,6 +263,91 @@ TEST_F(FileSystemTest, PendingFileAppearsWholeOrNotAtAll) {
   EXPECT_EQ(test::error_code_of([&] { PendingFile f(root.get(), data.data(), data.size()); }), 65557u);
   set_write_fault(0, 0);
   EXPECT_EQ(test::entries_in(dir.path()), 2u);
+}
+
+}  // namespace
+}  // namespace vh
+
+namespace vh {
+namespace {
+
+TEST_F(FileSystemTest, ALinkIsDescribedByItsTarget) {
+  dir.write("target.bin", std::string(1234, 't'));
+  dir.symlink("target.bin", "link");
+  dir.symlink("missing", "dangling");
+  ItemDescription d;
+  RefPtr link(open_item(here(), {}, "link", 0, 0));
+  ASSERT_EQ(link->kind, kRefAlias);
+  describe(link.get(), &d);
+  EXPECT_EQ(d.size, 1234u);
+  RefPtr dangling(open_item(here(), {}, "dangling", 0, 0));
+  describe(dangling.get(), &d);
+  EXPECT_EQ(d.size, 7u);  // the link's own size: the length of "missing"
+}
+
+TEST_F(FileSystemTest, OpeningNeverBlocksOnPipes) {
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+  // A blocking open of a pipe with no writer would never return.
+  RefPtr pipe(open_file(here(), {}, "pipe", 0, 0));
+  EXPECT_EQ(test::error_code_of([&] { read_file(pipe.get(), 0, 10, 0); }), 0u);
+  uint32_t kind = 0;
+  RefPtr by_path(open_by_full_path(dir / "pipe", 0, nullptr, &kind));
+  EXPECT_EQ(kind, kRefFile);
+}
+
+TEST_F(FileSystemTest, ErrorsNameThePath) {
+  struct Case {
+    std::function<void()> call;
+    uint32_t code;
+    std::string subject;
+  } cases[] = {
+      {[&] { open_by_full_path(dir / "nothing/here", 0); }, 196710, dir / "nothing/here"},
+      {[&] { open_file(here(), {}, "absent.txt", 0, 0); }, 196711, dir / "absent.txt"},
+      {[&] { open_folder(here(), {}, "absent", 0, 0); }, 196712, dir / "absent"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.call();
+      ADD_FAILURE() << c.subject;
+    } catch (const SError& e) {
+      EXPECT_EQ(e.code, c.code) << c.subject;
+      EXPECT_EQ(e.subject, c.subject);
+      EXPECT_EQ(ErrorTextAbout(e).rfind(c.subject + ": ", 0), 0u);
+    }
+  }
+}
+
+TEST_F(FileSystemTest, RelativePathsBecomeAbsolute) {
+  dir.mkdir("sub/inner");
+  dir.symlink("sub", "link");
+  char* previous = ::getcwd(nullptr, 0);
+  ASSERT_EQ(::chdir((dir / "sub/inner").c_str()), 0);
+  char* real_dir = ::realpath(dir.path().c_str(), nullptr);
+  std::string base = real_dir;
+  std::free(real_dir);
+  struct Case {
+    const char* typed;
+    std::string absolute;
+  } cases[] = {{".", base + "/sub/inner"}, {"..", base + "/sub"}, {"../../link", base + "/link"},
+               {"x.txt", base + "/sub/inner/x.txt"}, {"/etc/", "/etc"}};
+  for (const Case& c : cases) EXPECT_EQ(absolute_path(c.typed), c.absolute) << c.typed;
+  StoredName name;
+  RefPtr here_ref(open_by_full_path(".", 0, &name));
+  EXPECT_EQ(name.text, "inner");  // named after the folder, not "."
+  ASSERT_EQ(::chdir(previous), 0);
+  std::free(previous);
+}
+
+TEST(Process, AWaitThatCannotSucceedEnds) {
+  // With SIGCHLD ignored the child is reaped by the system, and waiting for
+  // it fails with ECHILD: that must end the wait, not repeat it forever.
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGCHLD, &ignore, &old);
+  int status = run_and_wait({"/bin/true"});
+  sigaction(SIGCHLD, &old, nullptr);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(run_and_wait({"/bin/sh", "-c", "exit 3"}), 3);
 }
 
 }  // namespace
