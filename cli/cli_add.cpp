@@ -160,10 +160,10 @@ int catalogue(Context& context, const std::string& source, const std::optional<S
   job.set_unasked_clash(NameClash::kFail);
   observer.job = &job;
   SetErrorReporter([](void*, const SError& e) { error_line(e); }, nullptr);
-  std::fprintf(stderr, "Cataloging %s\n", escaped(item->path).c_str());
   {
     SignalCatcher catcher;
     g_signal = 0;
+    std::fprintf(stderr, "Cataloging %s\n", escaped(item->path).c_str());
     job.begin();
     context.loop().run_until([&] { return job.done() || g_signal != 0; });
     if (!job.done()) {

@@ -205,7 +205,10 @@ int command_find(Context& context, const Args& args) {
     std::optional<TimeValue> t = iso_date_value(*v, has_time);
     // A text in the ISO shape that is not a real date is not read any other way.
     bool iso_shape = v->size() >= 6 && std::isdigit(static_cast<unsigned char>((*v)[0])) && (*v)[4] == '-';
-    if (!t && !iso_shape) {
+    // Every date has a number in it; the parser would read a text without
+    // one as some day all the same.
+    bool has_digit = v->find_first_of("0123456789") != std::string::npos;
+    if (!t && !iso_shape && has_digit) {
       TimeValue parsed = parse_date(Utf8ToCp1252Lossy(*v), date_flags::kFromLocal);
       if (parsed != 0) t = parsed;
     }

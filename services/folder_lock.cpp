@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "services/error.h"
@@ -12,11 +13,19 @@
 namespace vh {
 namespace {
 
-int open_lock_file(const std::string& folder) {
+// The lock file is shared by every user who may write in the folder, so it
+// is made writable for all of them whatever the umask. A lock file another
+// user made without that is opened for reading: flock still works on it,
+// byte locks do not (`writable` tells).
+int open_lock_file(const std::string& folder, bool* writable = nullptr) {
   std::string path = folder;
   if (path.empty() || path.back() != '/') path += '/';
   path += ".vellumhoard.lock";
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd >= 0) (void)fchmod(fd, 0666);
+  else fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (writable) *writable = fd >= 0;
+  if (fd < 0 && (errno == EACCES || errno == EPERM)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) ThrowLastOsErrorAbout(folder);
   return fd;
 }
@@ -24,7 +33,9 @@ int open_lock_file(const std::string& folder) {
 }  // namespace
 
 NameLock::NameLock(const std::string& folder, std::string_view key, void (*on_wait)(void*), void* data) {
-  fd_ = open_lock_file(folder);
+  bool writable = false;
+  fd_ = open_lock_file(folder, &writable);
+  if (!writable) return;  // no byte locks through a read-only descriptor: runs do not take turns
   // FNV-1a picks the byte; two names sharing one only wait for each other.
   uint32_t hash = 2166136261u;
   for (char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
