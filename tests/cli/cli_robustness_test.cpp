@@ -397,6 +397,17 @@ TEST_F(CliRobustness, UpdateAndCheck) {
   EXPECT_TRUE(contains(bad.out, "3 catalogs checked, 2 damaged")) << bad.out;
 }
 
+TEST_F(CliRobustness, NamesOutsideWindows1252PrintAsTheyAre) {
+  std::string omega = "\xCE\xA9mega";  // "Ωmega"
+  dir.write("x/" + omega + "/file.txt", "1");
+  ASSERT_EQ(cli(cats() + " add " + at("x/" + omega)).status, 0);
+  Result again = cli(cats() + " add " + at("x/" + omega));
+  EXPECT_EQ(again.status, 1);
+  EXPECT_TRUE(contains(again.out, "There is already a catalog named \"" + omega + "\"")) << again.out;
+  Result list = cli(cats() + " list");
+  EXPECT_TRUE(contains(list.out, omega + " ")) << list.out;
+}
+
 TEST_F(CliRobustness, RenameKeepsNamesUniqueIgnoringCase) {
   ASSERT_EQ(cli(cats() + " add --rename " + at("Photos")).status, 0);  // Photos2
   Result clash = cli(cats() + " rename Photos2 PHOTOS");

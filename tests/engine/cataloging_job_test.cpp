@@ -2,6 +2,7 @@
 // cancelling and failures; and the start-up loading pass.
 #include "engine/cataloging_job.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <gtest/gtest.h>
 
@@ -305,6 +306,39 @@ TEST(Loader, CreatesAMissingFolderAndFinishesEmpty) {
   loop.run_until([&] { return loader.finished(); });
   EXPECT_TRUE(finished);
   EXPECT_EQ(test::entries_in(dir / "Catalogs"), 0u);
+}
+
+}  // namespace
+}  // namespace vh
+
+namespace vh {
+namespace {
+
+// Progress moves inside one huge folder too, by items, not only when the
+// scan enters another folder.
+TEST(JobProgress, MovesInsideOneHugeFolder) {
+  TempDir dir;
+  dir.mkdir("Catalogs");
+  dir.mkdir("Flat");
+  for (int i = 0; i < 5 * static_cast<int>(kScanSlice); ++i) dir.write("Flat/f" + std::to_string(i), "");
+  VirtualTimeBackend backend;
+  EventLoop loop(backend);
+  CatalogRows rows;
+  RefPtr catalogs(open_by_full_path(dir / "Catalogs", 0));
+  struct Counter : JobObserver {
+    std::vector<uint32_t> items;
+    void progress(const ScanProgress& p) override { items.push_back(p.items_found); }
+  } counter;
+  RefPtr item(open_by_full_path(dir / "Flat", 0));
+  CatalogingJob job(rows, catalogs.get(), loop, item.get(), display_name(item.get()), false, counter);
+  job.begin();
+  while (!job.done()) {
+    backend.advance(300);
+    loop.run_once(false);
+  }
+  ASSERT_GE(counter.items.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(counter.items.begin(), counter.items.end()));
+  EXPECT_LT(counter.items.front(), counter.items.back());
 }
 
 }  // namespace
