@@ -254,8 +254,11 @@ void WindowLayer::release(Window* w, const PlatformEvent& e) {
       break;
     }
   }
-  // The pointer may have come to rest over another window.
-  if (w && alive(w) && w != under_mouse_) hover(w, screen, content_event(w, screen, e));
+  // Hover again from where the pointer came to rest: out of the window
+  // the hover was in, or into the one it was released over.
+  if (under_mouse_ && under_mouse_ != w && part_at(under_mouse_, screen) != FramePart::kContent)
+    pointer_left(under_mouse_);
+  if (w && alive(w)) hover(w, screen, content_event(w, screen, e));
 }
 
 void WindowLayer::wheel(Window* w, const PlatformEvent& e) {
