@@ -3,6 +3,8 @@
 // window-menu box, hovering and leaving, live resizing by the grip.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "framework/platform/frame_geometry.h"
 #include "framework/platform/headless_platform.h"
 #include "framework/platform/popup_menu.h"
@@ -270,6 +272,69 @@ TEST_F(PointerTest, MovingByTheTitleBarAndBoxesByTheirState) {
   EXPECT_TRUE(w->pressed_inside);
   release_at(w, close);
   EXPECT_EQ(commands, std::vector<uint32_t>{77});
+}
+
+TEST_F(PointerTest, LongMenusFitTheScreenAndScroll) {
+  platform.areas = {{0, 0, 800, 300}};
+  PopupMenu menu;
+  for (int i = 0; i < 50; ++i) menu.add_item(MenuItem{static_cast<uint32_t>(100 + i), "Item " + std::to_string(i), 0, 0, 0, 0, false});
+  menu.open(layer, {100, 250, 100, 250});
+  Window* w = menu.window();
+  Rect f = w->native.frame;
+  EXPECT_GE(f.top, 10);
+  EXPECT_LE(f.bottom, 290);
+  EXPECT_LT(menu.rows_shown(), 50u);
+  EXPECT_EQ(f.height(), static_cast<int32_t>(menu.rows_shown() + 2) * 16 + 8);  // an arrow row at each end
+  // The keys scroll to keep the highlighted item in view.
+  for (size_t i = 0; i < menu.rows_shown() + 3; ++i) platform.key(w->native.handle, code_of(Key::kDown));
+  EXPECT_EQ(menu.first_shown(), 3u);
+  // The wheel scrolls, within the ends.
+  PlatformEvent wheel = platform_mouse(PlatformEvent::kWheel, w->native.handle, 20, 30);
+  wheel.wheel = 120;
+  for (int i = 0; i < 5; ++i) platform.send(wheel);
+  EXPECT_EQ(menu.first_shown(), 0u);
+  wheel.wheel = -120;
+  for (int i = 0; i < 40; ++i) platform.send(wheel);
+  EXPECT_EQ(menu.first_shown(), 50u - menu.rows_shown());
+  // Resting on the top arrow row scrolls up, one row per tick.
+  platform.move(w->native.handle, 20, 4 + 8);
+  size_t before = menu.first_shown();
+  layer.loop().run_until([&] { return menu.first_shown() + 4 <= before; });
+  EXPECT_EQ(menu.first_shown() + 4, before);
+  // The item under a release is the shown one.
+  platform.move(w->native.handle, 20, 4 + 16 + 8);  // the first item row
+  size_t first = menu.first_shown();
+  std::vector<uint32_t> chosen;
+  menu.handler = [&](PopupMenu*, const Notice& n) { chosen.push_back(n.command); };
+  platform.press(w->native.handle, 20, 4 + 16 + 8);
+  platform.release(w->native.handle, 20, 4 + 16 + 8);
+  EXPECT_EQ(chosen, std::vector<uint32_t>{static_cast<uint32_t>(100 + first)});
+}
+
+TEST_F(PointerTest, MenusBelowAnAnchorGoAboveWhenThereIsNoRoomBelow) {
+  platform.areas = {{0, 0, 800, 600}};
+  PopupMenu menu;
+  for (int i = 0; i < 5; ++i) menu.add_item(MenuItem{1, "Item", 0, 0, 0, 0, false});
+  menu.open(layer, {100, 560, 160, 580});
+  EXPECT_EQ(menu.window()->native.frame.bottom, 560);  // above the anchor
+  menu.open(layer, {100, 100, 160, 120});
+  EXPECT_EQ(menu.window()->native.frame.top, 120);  // below it, as asked
+  menu.close();
+}
+
+TEST_F(PointerTest, ViewRectanglesOnTheScreen) {
+  Window* w = open({100, 100, 300, 200});
+  auto inner = make_container({20, 10, 120, 60}, creation::kVisible);
+  Container* box = static_cast<Container*>(root(w)->adopt(std::move(inner)));
+  auto v = std::make_unique<MouseLog>();
+  v->bounds = {5, 6, 45, 26};
+  v->flags = view_flag::kWindowHidden | view_flag::kVisible | view_flag::kEnabled;
+  View* leaf = box->adopt(std::move(v));
+  Point content = w->content_to_screen({0, 0});
+  EXPECT_EQ(view_rect_on_screen(*leaf, leaf->bounds),
+            (Rect{content.x + 25, content.y + 16, content.x + 65, content.y + 36}));
+  MouseLog orphan;
+  EXPECT_TRUE(view_rect_on_screen(orphan, {0, 0, 5, 5}).empty());
 }
 
 }  // namespace
