@@ -207,7 +207,10 @@ class SizeReporter : public Container {
 };
 
 int run_resize(WindowLayer& layer) {
-  Window* w = layer.create_window({100, 100, 300, 200}, window_style::kResizeGrip, "Probe Resize");
+  Window* w = layer.create_window({100, 100, 300, 200},
+                                  window_style::kResizeGrip | window_style::kCloseBox | window_style::kMenuBox |
+                                      window_style::kZoomBox,
+                                  "Probe Resize");
   auto root = std::make_unique<SizeReporter>();
   root->bounds = {0, 0, 200, 100};
   root->flags = view_flag::kWindowHidden | view_flag::kVisible | view_flag::kEnabled;

@@ -168,6 +168,14 @@ else
   fail "the content was not laid out while the grip moved"
 fi
 xdotool mouseup 1
+if [ -n "$shots" ]; then
+  # The window-menu box's menu, opened at the pointer.
+  xdotool mousemove $((x0 + 40)) $((y0 + 10)) click 1
+  wait_windows 2 || true
+  xdotool mousemove $((x0 + 70)) $((y0 + 40))
+  sleep 0.2  # let the menu draw its highlight before the picture
+  import -window root -crop 360x260+40+40 "$shots/frame-boxes-grip-menu.png"
+fi
 stop
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
