@@ -66,14 +66,6 @@ std::string Cp1252ToUtf8(std::string_view text) {
   return out;
 }
 
-// The Windows-1252 byte of a code point, or -1.
-static int cp1252_byte(uint32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
-  for (int k = 0; k < 32; ++k)
-    if (kHighControls[k] && kHighControls[k] == cp) return 0x80 + k;
-  return -1;
-}
-
 std::optional<std::string> Utf8ToCp1252(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -81,26 +73,56 @@ std::optional<std::string> Utf8ToCp1252(std::string_view text) {
   while (i < text.size()) {
     std::optional<uint32_t> cp = decode_utf8(text, i);
     if (!cp) return std::nullopt;
-    int byte = cp1252_byte(*cp);
+    int byte = UnicodeToCp1252(*cp);
     if (byte < 0) return std::nullopt;
     out += static_cast<char>(byte);
   }
   return out;
 }
 
-std::string Utf8ToCp1252Lossy(std::string_view text) {
+std::string Utf8ToCp1252Lossy(std::string_view text) { return Utf8ToCp1252Replacing(text, '?'); }
+
+std::optional<uint32_t> DecodeUtf8Char(std::string_view text, size_t& i) {
+  if (i >= text.size()) return std::nullopt;
+  return decode_utf8(text, i);
+}
+
+int UnicodeToCp1252(uint32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+  for (int k = 0; k < 32; ++k)
+    if (kHighControls[k] && kHighControls[k] == cp) return 0x80 + k;
+  return -1;
+}
+
+std::string Utf8ToCp1252Replacing(std::string_view text, char replacement) {
   std::string out;
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
     std::optional<uint32_t> cp = decode_utf8(text, i);
     if (!cp) {
+      out += replacement;
       ++i;
-      out += '?';
       continue;
     }
-    int byte = cp1252_byte(*cp);
-    out += byte < 0 ? '?' : static_cast<char>(byte);
+    int byte = UnicodeToCp1252(*cp);
+    out += byte < 0 ? replacement : static_cast<char>(byte);
+  }
+  return out;
+}
+
+std::string ValidUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t start = i;
+    if (decode_utf8(text, i)) {
+      out.append(text.substr(start, i - start));
+    } else {
+      append_utf8(out, 0xFFFD);
+      ++i;
+    }
   }
   return out;
 }

@@ -23,4 +23,19 @@ std::optional<std::string> Utf8ToCp1252(std::string_view text);
 // lacks, and every malformed byte, turned into one "?".
 std::string Utf8ToCp1252Lossy(std::string_view text);
 
+// One UTF-8 character at `i`, advancing `i` past it; nothing (and `i`
+// unchanged) when the bytes there are malformed.
+std::optional<uint32_t> DecodeUtf8Char(std::string_view text, size_t& i);
+
+// The Windows-1252 byte of a Unicode code point, or -1 when it has none.
+int UnicodeToCp1252(uint32_t code_point);
+
+// The Windows-1252 form of a UTF-8 text in which every character that
+// Windows-1252 lacks, and every malformed byte, becomes one `replacement`.
+std::string Utf8ToCp1252Replacing(std::string_view text, char replacement = '?');
+
+// The text itself when it is valid UTF-8; otherwise each malformed byte
+// becomes U+FFFD.
+std::string ValidUtf8(std::string_view text);
+
 }  // namespace vh

@@ -35,18 +35,18 @@ class AlertRoot : public Container {
   Alert* alert = nullptr;
   void key_down(const KeyEvent& e) override {
     const AlertRequest& r = alert->request;
-    if ((e.modifiers & (modifier::kControl | modifier::kCommand)) && e.character == 'c') {
+    if ((e.modifiers.has(Mod::kControl) || e.modifiers.has(Mod::kCommand)) && e.code == Key::kC) {
       alert->window->layer().put_clipboard(r.message);
       return;
     }
     auto matches = [&](int i) {
       uint16_t k = r.shortcut_keys[i], m = r.shortcut_modifiers[i];
       if (k == 0) return false;
-      uint32_t wanted = m & ~0x4000u;
-      if ((e.modifiers & wanted) != wanted) return false;
-      return (m & 0x4000) ? k == e.code : k == unshifted_character(e.code);
+      Modifiers entry(m);
+      if (!e.modifiers.has_all(entry.without(Mod::kShortcutByCode))) return false;
+      return entry.has(Mod::kShortcutByCode) ? k == code_of(e.code) : k == unshifted_character(code_of(e.code));
     };
-    bool enter = e.code == key::kReturn || e.code == key::kKeypadEnter;
+    bool enter = e.code == Key::kReturn || e.code == Key::kKeypadEnter;
     if ((enter && !(r.flags & 0x01)) || matches(0)) {
       alert->choose(1, e.modifiers);
       return;
@@ -56,7 +56,15 @@ class AlertRoot : public Container {
         alert->choose(i + 1, e.modifiers);
         return;
       }
-    if (e.code == key::kEscape && alert->layout.buttons == 1 && !(r.flags & 0x01)) alert->choose(1, e.modifiers);
+    if (e.code == Key::kEscape && alert->layout.buttons == 1 && !(r.flags & 0x01)) alert->choose(1, e.modifiers);
+  }
+  // While the alert's window is inactive its buttons show their inactive
+  // look. The root's own state is 6 exactly when the window is active.
+  void state_changed(uint16_t old_flags, uint16_t new_flags) override {
+    Container::state_changed(old_flags, new_flags);
+    bool inactive = (new_flags & view_flag::kWindowStateMask) != kStateActive;
+    for (const auto& child : children())
+      if (auto* b = dynamic_cast<PushButton*>(child.get())) b->set_window_inactive(inactive);
   }
 };
 

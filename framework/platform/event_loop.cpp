@@ -145,6 +145,9 @@ bool EventLoop::run_once(bool block) {
   bool ran = false;
   if (deferred_wakeups_ > 0) {
     --deferred_wakeups_;
+    // One waiting platform message goes first, so that input and repaints
+    // keep flowing while completions chain one after another.
+    guarded([this] { backend_.poll_one(); });
     guarded([] { dispatch_deferred_operations(); });
     ran = true;
   }

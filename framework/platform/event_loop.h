@@ -7,6 +7,12 @@
 // when nothing is ready it asks the back end to wait until the next timer or
 // until something is posted. Errors escaping any callback are reported and
 // the loop goes on.
+//
+// A scan is a long chain of deferred completions, each posting the next
+// wake-up, so the loop never runs out of work and never waits. To keep the
+// windows answering meanwhile, every deferred wake-up first takes one
+// waiting platform message (a click, a key, a repaint) from the back end
+// without blocking.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +36,9 @@ class LoopBackend {
   virtual void wait(int64_t timeout_ms) = 0;
   // Ends a wait early; called when something is posted.
   virtual void wake() = 0;
+  // Takes one waiting event, if any, and delivers it without blocking;
+  // true when there was one.
+  virtual bool poll_one() { return false; }
 };
 
 // A back end for tests and the command-line companion: no windows, a real

@@ -2,6 +2,12 @@
 // context menus (a window's menu box, labels) and, later, popup menu
 // buttons. Choosing an item calls the menu's handler with kind 1; Escape or
 // a click in another window dismisses it with kind 10 and index -1.
+//
+// A menu opened while a mouse button is held takes the press over: moving
+// highlights the item under the pointer and releasing over an item chooses
+// it. A menu taller than its monitor's work area shows what fits and
+// scrolls (wheel, arrow keys, or resting the pointer on the arrow rows at
+// its top and bottom).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +32,7 @@ struct MenuItem {
   uint32_t extra = 0;
   uint16_t value = 0;
   bool separator = false;
+  uint16_t encoding = 0;  // of the title: a stored name's encoding (name_text.h)
 };
 
 class PopupMenu {
@@ -59,6 +66,11 @@ class PopupMenu {
   // Chooses item `index` as a release over it would.
   void choose(size_t index, uint32_t modifiers = 0);
   void dismiss();
+  // The first item shown, and how many rows fit (the menu scrolls when
+  // fewer than its items).
+  size_t first_shown() const { return first_shown_; }
+  size_t rows_shown() const { return rows_shown_; }
+  void scroll_to(size_t first);
 
  private:
   uint32_t mark_ = kValidMark;
@@ -66,6 +78,8 @@ class PopupMenu {
   std::vector<MenuItem> items_;
   Window* window_ = nullptr;
   WindowLayer* layer_ = nullptr;
+  size_t first_shown_ = 0;
+  size_t rows_shown_ = 0;
 };
 
 // The open popup menus of a layer, dismissed by a click in another window.

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "services/encoding.h"
 #include "services/error.h"
+#include "services/key_names.h"
 
 namespace vh {
 namespace {
@@ -25,82 +27,74 @@ int tolerate_wakeup_errors(Display* display, XErrorEvent* e) {
 }
 
 uint32_t modifiers_of(uint16_t mod) {
-  uint32_t m = 0;
-  if (mod & KMOD_CTRL) m |= 0x01;
-  if (mod & KMOD_ALT) m |= 0x02;
-  if (mod & KMOD_CAPS) m |= 0x04;
-  if (mod & KMOD_SHIFT) m |= 0x08;
-  if (mod & KMOD_GUI) m |= 0x10;
-  return m;
+  Modifiers m;
+  if (mod & KMOD_CTRL) m |= Mod::kControl;
+  if (mod & KMOD_ALT) m |= Mod::kAlt;
+  if (mod & KMOD_CAPS) m |= Mod::kCapsLock;
+  if (mod & KMOD_SHIFT) m |= Mod::kShift;
+  if (mod & KMOD_GUI) m |= Mod::kCommand;
+  return m.bits();
+}
+
+Key key_in_range(SDL_Keycode k, SDL_Keycode first, Key first_key) {
+  return static_cast<Key>(code_of(first_key) + (k - first));
 }
 
 // SDL key codes to the framework's key codes.
-uint16_t key_code_of(SDL_Keycode k) {
-  if (k >= SDLK_a && k <= SDLK_z) return static_cast<uint16_t>(65 + (k - SDLK_a));
-  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<uint16_t>(48 + (k - SDLK_0));
-  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<uint16_t>(17 + (k - SDLK_KP_1));
-  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<uint16_t>(176 + (k - SDLK_F1));
-  if (k >= SDLK_F13 && k <= SDLK_F24) return static_cast<uint16_t>(188 + (k - SDLK_F13));
+Key key_of(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return key_in_range(k, SDLK_a, Key::kA);
+  if (k >= SDLK_0 && k <= SDLK_9) return key_in_range(k, SDLK_0, Key::kDigit0);
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return key_in_range(k, SDLK_KP_1, Key::kKeypad1);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return key_in_range(k, SDLK_F1, Key::kF1);
+  if (k >= SDLK_F13 && k <= SDLK_F24) return key_in_range(k, SDLK_F13, Key::kF13);
   switch (k) {
-    case SDLK_KP_0: return 16;
-    case SDLK_KP_CLEAR: return 26;
-    case SDLK_KP_EQUALS: return 27;
-    case SDLK_KP_DIVIDE: return 28;
-    case SDLK_KP_MULTIPLY: return 29;
-    case SDLK_KP_MINUS: return 30;
-    case SDLK_KP_PLUS: return 31;
-    case SDLK_KP_ENTER: return 32;
-    case SDLK_KP_PERIOD: return 33;
-    case SDLK_MINUS: return 96;
-    case SDLK_EQUALS: return 97;
-    case SDLK_LEFTBRACKET: return 98;
-    case SDLK_RIGHTBRACKET: return 99;
-    case SDLK_BACKSLASH: return 100;
-    case SDLK_SEMICOLON: return 101;
-    case SDLK_QUOTE: return 102;
-    case SDLK_COMMA: return 103;
-    case SDLK_PERIOD: return 104;
-    case SDLK_SLASH: return 105;
-    case SDLK_BACKQUOTE: return 106;
-    case SDLK_TAB: return 112;
-    case SDLK_RETURN: return 113;
-    case SDLK_SPACE: return 114;
-    case SDLK_HOME: return 128;
-    case SDLK_END: return 129;
-    case SDLK_PAGEUP: return 130;
-    case SDLK_PAGEDOWN: return 131;
-    case SDLK_UP: return 132;
-    case SDLK_DOWN: return 133;
-    case SDLK_LEFT: return 134;
-    case SDLK_RIGHT: return 135;
-    case SDLK_ESCAPE: return 144;
-    case SDLK_BACKSPACE: return 145;
-    case SDLK_INSERT: return 146;
-    case SDLK_DELETE: return 147;
-    case SDLK_POWER: return 148;
-    case SDLK_CAPSLOCK: return 160;
-    case SDLK_LSHIFT: return 161;
-    case SDLK_RSHIFT: return 162;
-    case SDLK_LCTRL: return 163;
-    case SDLK_RCTRL: return 164;
-    case SDLK_LALT: return 165;
-    case SDLK_RALT: return 166;
-    case SDLK_LGUI: return 167;
-    case SDLK_RGUI: return 168;
-    default: return 0;
+    case SDLK_KP_0: return Key::kKeypad0;
+    case SDLK_KP_CLEAR: return Key::kKeypadClear;
+    case SDLK_KP_EQUALS: return Key::kKeypadEquals;
+    case SDLK_KP_DIVIDE: return Key::kKeypadSlash;
+    case SDLK_KP_MULTIPLY: return Key::kKeypadAsterisk;
+    case SDLK_KP_MINUS: return Key::kKeypadDash;
+    case SDLK_KP_PLUS: return Key::kKeypadPlus;
+    case SDLK_KP_ENTER: return Key::kKeypadEnter;
+    case SDLK_KP_PERIOD: return Key::kKeypadPoint;
+    case SDLK_MINUS: return Key::kHyphen;
+    case SDLK_EQUALS: return Key::kEquals;
+    case SDLK_LEFTBRACKET: return Key::kLeftBracket;
+    case SDLK_RIGHTBRACKET: return Key::kRightBracket;
+    case SDLK_BACKSLASH: return Key::kBackslash;
+    case SDLK_SEMICOLON: return Key::kSemicolon;
+    case SDLK_QUOTE: return Key::kQuote;
+    case SDLK_COMMA: return Key::kComma;
+    case SDLK_PERIOD: return Key::kPeriod;
+    case SDLK_SLASH: return Key::kSlash;
+    case SDLK_BACKQUOTE: return Key::kGrave;
+    case SDLK_TAB: return Key::kTab;
+    case SDLK_RETURN: return Key::kReturn;
+    case SDLK_SPACE: return Key::kSpace;
+    case SDLK_HOME: return Key::kHome;
+    case SDLK_END: return Key::kEnd;
+    case SDLK_PAGEUP: return Key::kPageUp;
+    case SDLK_PAGEDOWN: return Key::kPageDown;
+    case SDLK_UP: return Key::kUp;
+    case SDLK_DOWN: return Key::kDown;
+    case SDLK_LEFT: return Key::kLeft;
+    case SDLK_RIGHT: return Key::kRight;
+    case SDLK_ESCAPE: return Key::kEscape;
+    case SDLK_BACKSPACE: return Key::kBackspace;
+    case SDLK_INSERT: return Key::kInsert;
+    case SDLK_DELETE: return Key::kForwardDelete;
+    case SDLK_POWER: return Key::kPower;
+    case SDLK_CAPSLOCK: return Key::kCapsLock;
+    case SDLK_LSHIFT: return Key::kLeftShift;
+    case SDLK_RSHIFT: return Key::kRightShift;
+    case SDLK_LCTRL: return Key::kLeftControl;
+    case SDLK_RCTRL: return Key::kRightControl;
+    case SDLK_LALT: return Key::kLeftAlt;
+    case SDLK_RALT: return Key::kRightAlt;
+    case SDLK_LGUI: return Key::kLeftCommand;
+    case SDLK_RGUI: return Key::kRightCommand;
+    default: return Key::kNone;
   }
-}
-
-// The character a key types as if Control were up.
-uint16_t character_of(SDL_Keycode k, uint16_t mod) {
-  bool shift = mod & KMOD_SHIFT;
-  if (k >= SDLK_a && k <= SDLK_z) return static_cast<uint16_t>((shift != bool(mod & KMOD_CAPS)) ? k - 32 : k);
-  if (k >= 32 && k < 127) return static_cast<uint16_t>(k);
-  if (k == SDLK_RETURN) return 13;
-  if (k == SDLK_TAB) return 9;
-  if (k == SDLK_ESCAPE) return 27;
-  if (k == SDLK_BACKSPACE) return 8;
-  return 0;
 }
 
 }  // namespace
@@ -132,6 +126,8 @@ SdlPlatform::SdlPlatform() {
     SDL_Quit();
     ThrowError(err::kUnknown);
   }
+  // Typed text arrives as SDL_TEXTINPUT, composed by the user's layout.
+  SDL_StartTextInput();
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -154,6 +150,45 @@ void SdlPlatform::wait(int64_t timeout_ms) {
   if (!got) return;
   handle(e);
   while (SDL_PollEvent(&e)) handle(e);
+}
+
+bool SdlPlatform::poll_one() {
+  SDL_Event e;
+  if (!SDL_PollEvent(&e)) return false;
+  handle(e);
+  return true;
+}
+
+void SdlPlatform::send_text(NativeHandle window, std::string_view utf8, PlatformEvent* first) {
+  // Each character is one key-down; the first may ride on the key press
+  // that typed it. Characters Windows-1252 lacks are dropped, with a beep.
+  size_t i = 0;
+  bool dropped = false;
+  while (i < utf8.size()) {
+    std::optional<uint32_t> cp = DecodeUtf8Char(utf8, i);
+    if (!cp) {
+      ++i;
+      dropped = true;
+      continue;
+    }
+    int byte = UnicodeToCp1252(*cp);
+    if (byte <= 0) {
+      dropped = true;
+      continue;
+    }
+    if (first) {
+      first->character = static_cast<uint16_t>(byte);
+      first = nullptr;
+      continue;
+    }
+    PlatformEvent t;
+    t.type = PlatformEvent::kKeyDown;
+    t.window = window;
+    t.character = static_cast<uint16_t>(byte);
+    t.modifiers = modifiers_of(static_cast<uint16_t>(SDL_GetModState()));
+    pending_text_.push_back(t);
+  }
+  if (dropped) beep();
 }
 
 NativeHandle SdlPlatform::handle_of(uint32_t id) const {
@@ -197,15 +232,31 @@ void SdlPlatform::handle(const SDL_Event& e) {
       break;
     }
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
+    case SDL_KEYUP: {
       p.type = e.type == SDL_KEYDOWN ? PlatformEvent::kKeyDown : PlatformEvent::kKeyUp;
       p.window = handle_of(e.key.windowID);
-      p.code = key_code_of(e.key.keysym.sym);
-      p.character = character_of(e.key.keysym.sym, e.key.keysym.mod);
+      p.code = code_of(key_of(e.key.keysym.sym));
       p.modifiers = modifiers_of(e.key.keysym.mod);
       p.repeat = e.key.repeat != 0;
-      if (!p.code && !p.character) return;
+      // SDL queues the text a press types right after the press: it rides
+      // on this key-down.
+      SDL_Event next;
+      if (e.type == SDL_KEYDOWN && SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+          next.type == SDL_TEXTINPUT) {
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+        send_text(p.window, next.text.text, &p);
+      }
+      if (!p.code && !p.character) {
+        flush_text();
+        return;
+      }
       break;
+    }
+    case SDL_TEXTINPUT:
+      // Text without a key press of its own (compose, input methods).
+      send_text(handle_of(e.text.windowID), e.text.text, nullptr);
+      flush_text();
+      return;
     case SDL_DROPBEGIN:
       dropping_.clear();
       return;
@@ -235,6 +286,7 @@ void SdlPlatform::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_CLOSE: p.type = PlatformEvent::kCloseRequest; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: p.type = PlatformEvent::kFocusGained; break;
         case SDL_WINDOWEVENT_FOCUS_LOST: p.type = PlatformEvent::kFocusLost; break;
+        case SDL_WINDOWEVENT_LEAVE: p.type = PlatformEvent::kMouseLeave; break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED: p.type = PlatformEvent::kExposed; break;
@@ -244,8 +296,23 @@ void SdlPlatform::handle(const SDL_Event& e) {
     default:
       return;  // the wake-up event and everything else
   }
-  if (!p.window && p.type != PlatformEvent::kQuitRequest) return;
+  if (!p.window && p.type != PlatformEvent::kQuitRequest) {
+    // Pointer events over no window of ours still matter to a held press.
+    bool pointer = p.type == PlatformEvent::kMouseUp || p.type == PlatformEvent::kMouseMove;
+    if (!pointer) return;
+    int gx = 0, gy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    p.x = gx, p.y = gy;
+  }
   on_event(p);
+  flush_text();
+}
+
+void SdlPlatform::flush_text() {
+  std::vector<PlatformEvent> text;
+  text.swap(pending_text_);
+  for (const PlatformEvent& t : text)
+    if (on_event) on_event(t);
 }
 
 NativeHandle SdlPlatform::create_window(const Rect& frame, const std::string& title) {
@@ -306,10 +373,21 @@ void SdlPlatform::present(NativeHandle window, const DrawContext& picture) {
   SDL_UpdateWindowSurface(it->second.window);
 }
 
-Rect SdlPlatform::work_area() {
-  SDL_Rect r{0, 0, 1024, 768};
-  if (SDL_GetDisplayUsableBounds(0, &r) != 0) SDL_GetDisplayBounds(0, &r);
-  return {r.x, r.y, r.x + r.w, r.y + r.h};
+std::vector<Rect> SdlPlatform::work_areas() {
+  std::vector<Rect> areas;
+  int displays = SDL_GetNumVideoDisplays();
+  for (int d = 0; d < displays; ++d) {
+    SDL_Rect r{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(d, &r) != 0 && SDL_GetDisplayBounds(d, &r) != 0) continue;
+    if (r.w > 0 && r.h > 0) areas.push_back({r.x, r.y, r.x + r.w, r.y + r.h});
+  }
+  if (areas.empty()) areas.push_back({0, 0, 1024, 768});
+  return areas;
+}
+
+void SdlPlatform::set_window_title(NativeHandle window, const std::string& title) {
+  auto it = windows_.find(window);
+  if (it != windows_.end()) SDL_SetWindowTitle(it->second.window, title.c_str());
 }
 
 void SdlPlatform::put_clipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }

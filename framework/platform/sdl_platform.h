@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/platform/platform.h"
@@ -25,14 +26,16 @@ class SdlPlatform : public Platform {
   uint64_t now_ms() override;
   void wait(int64_t timeout_ms) override;
   void wake() override;
+  bool poll_one() override;
 
   NativeHandle create_window(const Rect& frame, const std::string& title) override;
   void destroy_window(NativeHandle window) override;
   void show_window(NativeHandle window, bool show) override;
   void set_window_frame(NativeHandle window, const Rect& frame) override;
+  void set_window_title(NativeHandle window, const std::string& title) override;
   void focus_window(NativeHandle window) override;
   void present(NativeHandle window, const DrawContext& picture) override;
-  Rect work_area() override;
+  std::vector<Rect> work_areas() override;
   void put_clipboard(const std::string& text) override;
   std::optional<std::string> get_clipboard() override;
   void set_cursor(int number) override;
@@ -47,11 +50,16 @@ class SdlPlatform : public Platform {
   };
   void handle(const SDL_Event& e);
   NativeHandle handle_of(uint32_t sdl_window_id) const;
+  // Typed UTF-8 text as key-downs: the first character into `first` when
+  // given, the rest queued for flush_text.
+  void send_text(NativeHandle window, std::string_view utf8, PlatformEvent* first);
+  void flush_text();
 
   std::map<NativeHandle, Native> windows_;
   NativeHandle next_ = 1;
   std::map<int, SDL_Cursor*> cursors_;
   std::vector<std::string> dropping_;  // files of a drop in progress
+  std::vector<PlatformEvent> pending_text_;
   uint32_t audio_ = 0;                  // the sound device, 0 when none
   bool audio_tried_ = false;
 };

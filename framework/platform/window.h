@@ -1,7 +1,7 @@
-// Windows: a native window whose frame, title bar and boxes the framework
-// draws itself, a root view, and the events that pass between them; and the
-// window layer that places windows, routes platform events, keeps the
-// minimised-window list and the application hooks.
+// A window: a native window whose frame, title bar and boxes the framework
+// draws itself, the root view inside it, and the child-list side that views
+// reach the window through. The window layer (window_layer.h) creates,
+// places and routes events to windows.
 #pragma once
 
 #include <cstdint>
@@ -11,41 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "framework/platform/frame_geometry.h"
 #include "framework/platform/platform.h"
 #include "framework/views/view.h"
 
 namespace vh {
 
-// Window style flags.
-namespace window_style {
-inline constexpr uint32_t kCloseBox = 0x01;
-inline constexpr uint32_t kZoomBox = 0x02;
-inline constexpr uint32_t kMenuBox = 0x04;
-inline constexpr uint32_t kResizeGrip = 0x08;
-inline constexpr uint32_t kShowNow = 0x10;
-inline constexpr uint32_t kShowNow2 = 0x20;
-inline constexpr uint32_t kNoMinimiseBox = 0x40;
-inline constexpr uint32_t kPopup = 0x80;
-inline constexpr uint32_t kCascade = 0x100;
-constexpr uint32_t frame_kind(uint32_t style) { return (style >> 22) & 31; }
-constexpr uint32_t placement(uint32_t style) { return style >> 27; }
-inline constexpr uint32_t kThinFrame = 10;
-}  // namespace window_style
-
 // Native states.
 inline constexpr uint8_t kNativeHidden = 1, kNativeInactive = 3, kNativeActive = 4;
 
-// Parts of a frame, by hit testing.
-enum class FramePart { kContent, kDrag, kCloseBox, kMenuBox, kZoomBox, kMinimiseBox, kResizeGrip, kOutside };
-
-struct Insets {
-  int32_t left = 6, top = 22, right = 6, bottom = 6;
-};
-
 struct Shortcut {
   uint32_t command;
-  uint16_t key;
-  uint16_t modifiers;  // 0x4000: compare the key code, else the character
+  uint16_t key;        // a key code with Mod::kShortcutByCode, else a character
+  uint16_t modifiers;  // every modifier here must be held
 };
 
 struct NativeWindow {
@@ -59,7 +37,7 @@ struct NativeWindow {
   Rect pending;
   bool has_pending = false;
   Insets insets;
-  std::string title;  // Windows-1252, at most 63 characters
+  std::string title;  // Windows-1252 as drawn, at most 63 characters
   uint8_t state = kNativeHidden;
   Rect frame;  // on the screen
   std::optional<Rect> zoom_frame;
@@ -97,15 +75,25 @@ class Window : public ChildList {
   void show(bool show);
   bool shown() const { return native.state != kNativeHidden; }
   Rect content_bounds() const;  // on the screen
+  // Sets the content rectangle on the screen, within the size limits; the
+  // root view is laid out again at once.
   void set_content_bounds(const Rect& content);
   void set_size_limits(int32_t min_w, int32_t min_h, int32_t max_w, int32_t max_h);
   const std::string& title() const { return native.title; }
+  // A title in Windows-1252; a leading byte pair 16, 32 is stripped.
   void set_title(std::string_view title);
+  // A stored name as the title (encoding 1: raw bytes, UTF-8 when valid).
+  void set_title_name(std::string_view bytes, uint16_t encoding);
   void invalidate_content(const Rect& rect);  // content coordinates
+  void invalidate_frame();
   // Draws what is pending (frame and content) and presents it.
   void update();
+  FrameLayout frame_layout() const;
   // Frame hit testing, x and y relative to the frame's top-left.
-  FramePart hit(int32_t x, int32_t y) const;
+  FramePart hit(int32_t x, int32_t y) const { return frame_layout().hit(x, y); }
+  // Screen and content coordinates.
+  Point content_to_screen(Point p) const;
+  Point screen_to_content(Point p) const;
   // A context-menu request: the builder fills a new menu ("(empty)" when it
   // stays empty), opened at a point of the screen.
   void open_context_menu(Point at);
@@ -127,92 +115,32 @@ class Window : public ChildList {
   View* find_view(uint32_t id) override;
   Window* window() override { return this; }
 
-  // The box pressed in the title bar, while the button is held.
+  // The box pressed in the title bar, while the button is held, and
+  // whether the pointer is over it (it then shows pressed).
   FramePart pressed_box = FramePart::kOutside;
   bool pressed_inside = false;
 
  private:
   friend class WindowLayer;
   void draw_frame(DrawContext& c);
+  void draw_plain_frame(DrawContext& c, const FrameLayout& layout, bool active);
   // The boxes and title of a frame themed by the appearance's control
   // pictures; false when the appearance has no frame picture.
   bool draw_themed_boxes(DrawContext& c, bool active);
+  void draw_grip(DrawContext& c, const FrameLayout& layout);
   void draw_title(DrawContext& c, Colour ink, int32_t left_limit, int32_t right_limit, int32_t height);
   void set_native_state(uint8_t state);
+  void take_title(std::string_view drawn, const std::string& utf8);
 
   WindowLayer& layer_;
   std::unique_ptr<View> root_;
 };
 
-// A command as a window's handler receives it.
-using CommandDispatcher = std::function<void(Window* window, const Notice& notice)>;
-
-class WindowLayer {
- public:
-  explicit WindowLayer(Platform& platform);
-  ~WindowLayer();
-
-  Platform& platform() { return platform_; }
-  EventLoop& loop() { return loop_; }
-
-  // Application hooks.
-  CommandDispatcher command_dispatcher;
-  // Dismisses open popup menus before a press in another window; true when
-  // there were any (installed by the popup menus).
-  std::function<bool(WindowLayer&, const Window*)> dismiss_popups;
-  std::function<void()> quit_handler;
-  std::vector<Shortcut> global_shortcuts;
-
-  // Creates a window; the layer keeps it until it is destroyed.
-  Window* create_window(const Rect& content, uint32_t style, std::string_view title);
-  void destroy_window(Window* window);
-  const std::vector<std::unique_ptr<Window>>& windows() const { return windows_; }
-  Window* window_of(NativeHandle handle) const;
-  Window* active_window() const;
-  void activate(Window* window);
-
-  // Placement of a new frame (work area, size limits, mode, cascade).
-  Rect place_frame(const Rect& frame, uint32_t style, const Window* ignore = nullptr) const;
-
-  // The minimised-window list.
-  void minimise(Window* window);
-  const std::vector<Window*>& minimised() const { return minimised_; }
-  Window* dock() const { return dock_; }
-
-  // Text clipboard: carriage returns travel as CR LF.
-  void put_clipboard(std::string_view text);
-  std::optional<std::string> get_clipboard();
-  void set_cursor(int number) { platform_.set_cursor(number); }
-
-  void request_quit();
-  bool quit_requested() const { return quit_requested_; }
-  // Draws every window that has something pending, now or on the next turn.
-  void update_all();
-  void schedule_update();
-  void redraw_all();
-
- private:
-  void on_event(const PlatformEvent& e);
-  void mouse(Window* w, const PlatformEvent& e);
-  void key(Window* w, const PlatformEvent& e);
-  bool window_keys(Window* w, const KeyEvent& k);
-
-  Platform& platform_;
-  EventLoop loop_;
-  std::vector<std::unique_ptr<Window>> windows_;
-  std::vector<Window*> minimised_;
-  Window* dock_ = nullptr;
-  Window* content_press_ = nullptr;  // the window whose content holds a button
-  Window* box_press_ = nullptr;
-  Window* moving_ = nullptr;
-  Point move_start_{};
-  Rect move_frame_{};
-  Window* under_mouse_ = nullptr;
-  bool quit_requested_ = false;
-  bool update_posted_ = false;
-};
-
-// Character of a key code as if Control were up (lower case letters).
-uint16_t unshifted_character(uint16_t code);
+// A rectangle of a view (in the view's parent's coordinates, like its
+// bounds) on the screen; for anchoring menus at a view. Empty when the view
+// is not in a window.
+Rect view_rect_on_screen(const View& view, const Rect& rect);
 
 }  // namespace vh
+
+#include "framework/platform/window_layer.h"

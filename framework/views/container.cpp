@@ -212,32 +212,19 @@ void Container::mouse_wheel(const MouseEvent& e) {
 void Container::key_event(const KeyEvent& e, int which) {
   if (!enabled() || !active()) return;
   if (which != 1) {
-    bool enter = e.code == key::kKeypadEnter || (e.code == key::kReturn && (key_options & kReturnTriggersDefault));
-    bool cancel = e.code == key::kEscape || (e.character == '.' && (e.modifiers & modifier::kCommand));
+    bool enter = e.code == Key::kKeypadEnter || (e.code == Key::kReturn && (key_options & kReturnTriggersDefault));
+    bool cancel = e.code == Key::kEscape || (e.character == '.' && e.modifiers.has(Mod::kCommand));
+    uint32_t kind = e.modifiers.has(Mod::kAlt) ? 2 : 1;
     if (enter && default_command) {
-      notify_parent(this, default_command, (e.modifiers & modifier::kAlt) ? 2 : 1, 0, e.modifiers, 0);
+      notify_parent(this, default_command, kind, 0, e.modifiers, 0);
       return;
     }
     if (cancel && cancel_command) {
-      notify_parent(this, cancel_command, (e.modifiers & modifier::kAlt) ? 2 : 1, 0, e.modifiers, 0);
+      notify_parent(this, cancel_command, kind, 0, e.modifiers, 0);
       return;
     }
-    if ((key_options & kTabMovesFocus) && e.code == key::kTab) {
-      size_t n = children_.size();
-      if (n == 0) return;
-      size_t start = n - 1;
-      for (size_t i = 0; i < n; ++i)
-        if (children_[i].get() == focused_) start = i;
-      bool back = e.modifiers & modifier::kShift;
-      for (size_t step = 1; step <= n; ++step) {
-        size_t i = back ? (start + n - step) % n : (start + step) % n;
-        View* c = children_[i].get();
-        if ((c->flags & view_flag::kCanFocus) && c->enabled() && c->visible() && c->window_shown()) {
-          set_focused_child(c);
-          c->invalidate();
-          return;
-        }
-      }
+    if ((key_options & kTabMovesFocus) && e.code == Key::kTab) {
+      move_focus(e.modifiers.has(Mod::kShift));
       return;
     }
   }
@@ -245,6 +232,25 @@ void Container::key_event(const KeyEvent& e, int which) {
   if (which == 1) focused_->key_up(e);
   else if (which == 2) focused_->key_repeat(e);
   else focused_->key_down(e);
+}
+
+void Container::move_focus(bool backwards) {
+  size_t n = children_.size();
+  if (n == 0) return;
+  // The search starts after the focused child; with none focused, Tab
+  // starts at the first child and Shift-Tab at the last.
+  size_t start = backwards ? 0 : n - 1;
+  for (size_t i = 0; i < n; ++i)
+    if (children_[i].get() == focused_) start = i;
+  for (size_t step = 1; step <= n; ++step) {
+    size_t i = backwards ? (start + n - step) % n : (start + step) % n;
+    View* c = children_[i].get();
+    if ((c->flags & view_flag::kCanFocus) && c->enabled() && c->visible() && c->window_shown()) {
+      set_focused_child(c);
+      c->invalidate();
+      return;
+    }
+  }
 }
 
 void Container::key_down(const KeyEvent& e) { key_event(e, 0); }
@@ -268,8 +274,10 @@ bool Container::drag_over(const MouseEvent& e) {
   } else if (child) {
     accepted = child->drag_over(m);
   }
+  // The focus follows the drag: to the child that accepted it, or to no
+  // child when the one under the pointer refused, focused or not.
   if (child && accepted && (child->flags & view_flag::kCanFocus)) set_focused_child(child);
-  else if (!accepted && focused_ == child) set_focused_child(nullptr);
+  else if (child && !accepted) set_focused_child(nullptr);
   return accepted;
 }
 

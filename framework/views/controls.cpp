@@ -2,6 +2,7 @@
 #include "framework/views/controls.h"
 
 #include "framework/views/container.h"
+#include "framework/views/name_text.h"
 #include "framework/views/pictures.h"
 #include "framework/views/resource_container.h"
 #include "services/big_endian.h"
@@ -40,6 +41,12 @@ void PushButton::set_look(uint8_t bits) {
   invalidate();
 }
 
+void PushButton::set_window_inactive(bool inactive) {
+  if (inactive == window_inactive_) return;
+  window_inactive_ = inactive;
+  invalidate();
+}
+
 void PushButton::state_changed(uint16_t, uint16_t new_flags) {
   bool usable = (new_flags & view_flag::kEnabled) && !(new_flags & view_flag::kWindowHidden);
   set_look(usable ? static_cast<uint8_t>(look_bits & ~look::kDimmed) : static_cast<uint8_t>(look_bits | look::kDimmed));
@@ -67,20 +74,21 @@ void PushButton::mouse_up(const MouseEvent& e) {
   if (!highlighted()) return;
   set_look(static_cast<uint8_t>(look_bits & ~look::kHighlighted));
   if (hit_test({e.x, e.y}))
-    notify_parent(this, command, (e.modifiers & modifier::kAlt) ? 2 : 1, 0, e.modifiers, e.button);
+    notify_parent(this, command, e.modifiers.has(Mod::kAlt) ? 2 : 1, 0, e.modifiers, e.button);
 }
 
 void PushButton::draw(DrawContext& c, const Rect&, uint32_t) {
   using namespace theme;
   bool is_default = look_bits & look::kDefault;
-  unsigned slot = (is_default ? 21u : 9u) + (dimmed() ? 2u : highlighted() ? 1u : 0u);
-  Colour ink = theme_colour(dimmed() ? kDimmedText : kButtonText);
+  bool faded = dimmed() || window_inactive_;
+  unsigned slot = (is_default ? 21u : 9u) + (faded ? 2u : highlighted() ? 1u : 0u);
+  Colour ink = theme_colour(faded ? kDimmedText : kButtonText);
   if (draw_control_slot(slot, c, bounds)) {
     control_slot_text_colour(slot, &ink);
   } else {
     Rect face = bounds;
     if (is_default) {
-      c.set_theme_colour(kDefaultButtonRing);
+      c.set_theme_colour(faded ? kDimmedText : kDefaultButtonRing);
       c.frame_rect(face, 2);
       face = {face.left + 2, face.top + 2, face.right - 2, face.bottom - 2};
     }
@@ -118,20 +126,29 @@ void set_label_menu_opener(void (*opener)(View& label, const std::string& text, 
 
 void Label::mouse_down(const MouseEvent& e) {
   View::mouse_down(e);
-  bool menu_click = e.button == 2 || (e.modifiers & modifier::kControl);
+  bool menu_click = e.button == 2 || e.modifiers.has(Mod::kControl);
   if (constant_ || !menu_click || text_.empty() || !g_label_menu_opener || !parent) return;
-  g_label_menu_opener(*this, std::string(text_), parent->to_window({e.x, e.y}));
+  // A press that closed another popup opens no menu of its own.
+  if (e.dismissed_popup) return;
+  g_label_menu_opener(*this, name_for_drawing(text_, encoding_), parent->to_window({e.x, e.y}));
 }
 
-void Label::set_text(std::string_view text) {
-  own_.assign(text);
+void Label::set_text(std::string_view text) { set_name(text, kNameCp1252); }
+
+void Label::set_name(std::string_view bytes, uint16_t encoding) {
+  own_.assign(bytes);
   text_ = own_;
+  encoding_ = encoding;
   invalidate();
 }
 
 void Label::draw(DrawContext& c, const Rect&, uint32_t) {
   Colour ink = theme_colour(enabled() ? theme::kLabelText : theme::kDimmedText);
-  draw_text_in_box(c, font_for_number(font_number), kAlignLeft, bounds, text_, ink);
+  std::string converted;
+  std::string_view shown = text_;
+  if (encoding_ != kNameCp1252) shown = converted = name_for_drawing(text_, encoding_);
+  if (font_object) draw_text_in_box(c, *font_object, bounds, shown, ink);
+  else draw_text_in_box(c, font_number, bounds, shown, ink);
 }
 
 // [SECTION] Small icon

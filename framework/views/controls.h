@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,10 +34,15 @@ class PushButton : public View {
 
   bool highlighted() const { return look_bits & look::kHighlighted; }
   bool dimmed() const { return look_bits & look::kDimmed; }
+  // Draws the button in its inactive look (as dimmed, without the default
+  // ring's emphasis) while its window is inactive; alerts use it.
+  void set_window_inactive(bool inactive);
+  bool window_inactive() const { return window_inactive_; }
 
  private:
   void set_look(uint8_t bits);
   bool held_ = false;
+  bool window_inactive_ = false;
 };
 
 // Opens a label's "Copy Text To Clipboard" menu (the window layer installs
@@ -50,13 +56,21 @@ class Label : public View {
   void mouse_down(const MouseEvent& e) override;
   void draw(DrawContext& context, const Rect& update, uint32_t draw_flags) override;
   void set_text(std::string_view text);
+  // A stored name in its encoding (services/names: 0 Windows-1252, 1 raw
+  // bytes), drawn as name_text.h says.
+  void set_name(std::string_view bytes, uint16_t encoding);
   std::string_view text() const { return text_; }
+  uint16_t encoding() const { return encoding_; }
   bool constant() const { return constant_; }
   uint16_t layout_flags = 0;
-  unsigned font_number = 2;  // the default font
+  // The font by number (2 the default; 3 is right-aligned), unless a font
+  // object, which brings its own alignment, is set.
+  unsigned font_number = 2;
+  std::optional<FontObject> font_object;
 
  private:
   bool constant_;
+  uint16_t encoding_ = 0;
   std::string own_;  // a 'LABL' keeps its own copy
   std::string_view text_;
 };

@@ -2,6 +2,7 @@
 #include "framework/views/fonts.h"
 
 #include "resources/embedded.h"
+#include "services/error.h"
 
 namespace vh {
 namespace {
@@ -185,6 +186,21 @@ void draw_text_in_box(DrawContext& context, unsigned font_number, const Rect& bo
                       Colour colour) {
   draw_text_in_box(context, font_for_number(font_number), font_number == 3 ? kAlignRight : kAlignLeft, box, text,
                    colour);
+}
+
+FontObject make_font_object(const Font& font, int alignment) {
+  if (alignment != kAlignLeft && alignment != kAlignRight && alignment != kAlignCentre) ThrowError(err::kInvalidValue);
+  FontObject f;
+  f.mark = FontObject::kValidMark;
+  f.font = font;
+  f.alignment = alignment;
+  return f;
+}
+
+void draw_text_in_box(DrawContext& context, const FontObject& font, const Rect& box, std::string_view text,
+                      Colour colour) {
+  if (font.mark != FontObject::kValidMark) ThrowError(err::kInvalidObject);
+  draw_text_in_box(context, font.font, font.alignment, box, text, colour);
 }
 
 }  // namespace vh

@@ -58,4 +58,17 @@ void draw_text_in_box(DrawContext& context, const Font& font, int alignment, con
 void draw_text_in_box(DrawContext& context, unsigned font_number, const Rect& box, std::string_view text,
                       Colour colour);
 
+// A font object: a block, a strike and the alignment of text drawn with it
+// in a box. Made by make_font_object; a record without the mark is not a
+// font object (65561 when drawn with).
+struct FontObject {
+  static constexpr uint32_t kValidMark = 0x6ABA021A;
+  uint32_t mark = 0;
+  Font font;
+  int alignment = kAlignLeft;
+};
+FontObject make_font_object(const Font& font, int alignment);
+void draw_text_in_box(DrawContext& context, const FontObject& font, const Rect& box, std::string_view text,
+                      Colour colour);
+
 }  // namespace vh

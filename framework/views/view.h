@@ -12,6 +12,7 @@
 
 #include "framework/views/draw_context.h"
 #include "framework/views/geometry.h"
+#include "services/key_names.h"
 
 namespace vh {
 
@@ -47,34 +48,31 @@ inline constexpr uint8_t kDimmed = 0x02;
 inline constexpr uint8_t kDefault = 0x20;
 }  // namespace look
 
-// Modifier bits of events.
-namespace modifier {
-inline constexpr uint32_t kControl = 0x01, kAlt = 0x02, kCapsLock = 0x04, kShift = 0x08, kCommand = 0x10;
-inline constexpr uint32_t kControlOrCommand = 0x20, kAutoRepeat = 0x2000, kRepeatInContainer = 0x8000;
-inline constexpr uint32_t kDoubleClick = 0x10000, kRightButton = 0x40000;
-}  // namespace modifier
-
-// Key codes used by the framework itself.
-namespace key {
-inline constexpr uint16_t kKeypadEnter = 32, kTab = 112, kReturn = 113, kSpace = 114, kEscape = 144;
-}  // namespace key
-
 class DroppedData;
 
 struct MouseEvent {
   uint32_t time = 0;
-  uint32_t modifiers = 0;
+  Modifiers modifiers;
   int32_t x = 0, y = 0;  // in the receiver's parent's coordinates
   uint8_t button = 1;    // 1 left, 2 right, 3 middle
+  // On a mouse down: this press dismissed open popup menus, so a view that
+  // opens a popup of its own does not (the press was meant to close one).
+  bool dismissed_popup = false;
   int16_t wheel = 0;
   DroppedData* drag_data = nullptr;  // drag and drop events only
 };
 
+// A key event. Which character a key-down carries, and how typed text
+// without a key of its own arrives, is set out in platform.h: one key-down
+// per typed character; `code` is Key::kNone for text alone; `character` is
+// the typed character (Windows-1252), or for a press that typed nothing
+// the unshifted character when Control or Command is held or the key does
+// not print (Return, Tab, Escape, Backspace, Delete), else 0.
 struct KeyEvent {
   uint32_t time = 0;
-  uint32_t modifiers = 0;
-  uint16_t character = 0;  // as if Control were up
-  uint16_t code = 0;       // framework key code
+  Modifiers modifiers;
+  uint16_t character = 0;
+  Key code = Key::kNone;
 };
 
 // What a view sends up.

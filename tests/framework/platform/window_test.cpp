@@ -129,13 +129,13 @@ TEST_F(WindowTest, TabWrapsOverDisabledAndHiddenChildren) {
   set_view_state(hidden, view_flag::kVisible, 0);
   show();
   NativeHandle h = window->native.handle;
-  platform.key(h, key::kTab);
+  platform.key(h, code_of(Key::kTab));
   EXPECT_EQ(root->focused(), a);
-  platform.key(h, key::kTab);
+  platform.key(h, code_of(Key::kTab));
   EXPECT_EQ(root->focused(), d);
-  platform.key(h, key::kTab);
+  platform.key(h, code_of(Key::kTab));
   EXPECT_EQ(root->focused(), a);  // wrapped
-  platform.key(h, key::kTab, modifier::kShift);
+  platform.key(h, code_of(Key::kTab), Modifiers(Mod::kShift));
   EXPECT_EQ(root->focused(), d);
   EXPECT_EQ(d->window_state(), kStateActive);
   EXPECT_EQ(a->window_state(), kStateInactive);
@@ -148,19 +148,19 @@ TEST_F(WindowTest, DefaultAndCancelCommands) {
   show();
   root->set_focused_child(focus);
   NativeHandle h = window->native.handle;
-  platform.key(h, key::kKeypadEnter);  // default 0: to the focused child
+  platform.key(h, code_of(Key::kKeypadEnter));  // default 0: to the focused child
   EXPECT_EQ(focus->keys, 1);
   root->default_command = 10;
   root->cancel_command = 11;
-  platform.key(h, key::kKeypadEnter);
-  platform.key(h, key::kReturn);  // without the option Return goes to the child
+  platform.key(h, code_of(Key::kKeypadEnter));
+  platform.key(h, code_of(Key::kReturn));  // without the option Return goes to the child
   EXPECT_EQ(focus->keys, 2);
   root->key_options = kReturnTriggersDefault;
-  platform.key(h, key::kReturn);
-  platform.key(h, key::kEscape);
-  platform.key(h, 104, modifier::kCommand, '.');
+  platform.key(h, code_of(Key::kReturn));
+  platform.key(h, code_of(Key::kEscape));
+  platform.key(h, 104, Modifiers(Mod::kCommand), '.');
   EXPECT_EQ(commands, (std::vector<uint32_t>{10, 10, 11, 11}));
-  platform.key(h, 87, modifier::kControl);  // Control-W: the close command
+  platform.key(h, 87, Modifiers(Mod::kControl));  // Control-W: the close command
   EXPECT_EQ(commands.back(), 77u);
 }
 
@@ -228,7 +228,7 @@ TEST_F(WindowTest, FrameHitGeometry) {
 }
 
 TEST_F(WindowTest, PlacementCentringAndCascade) {
-  platform.area = {0, 0, 1000, 700};
+  platform.areas = {{0, 0, 1000, 700}};
   Window* centred = layer.create_window({0, 0, 390, 108}, 0x10000001, "\x10 Centred");
   EXPECT_EQ(centred->title(), "Centred");  // the leading pair 16, 32 is stripped
   Rect f = centred->native.frame;
@@ -254,7 +254,7 @@ TEST_F(WindowTest, ClipboardTravelsWithCrLf) {
 
 TEST_F(WindowTest, MinimisedWindowsGoToTheDock) {
   show();
-  platform.key(window->native.handle, key::kEscape, modifier::kAlt);
+  platform.key(window->native.handle, code_of(Key::kEscape), Modifiers(Mod::kAlt));
   EXPECT_FALSE(window->shown());
   ASSERT_EQ(layer.minimised().size(), 1u);
   ASSERT_NE(layer.dock(), nullptr);
@@ -303,7 +303,7 @@ TEST_F(WindowTest, AlertKeysAndChoices) {
   one.commands[0] = 500;
   Alert* a = open_alert(layer, one);
   settle();
-  platform.key(a->window->native.handle, key::kEscape);  // one button: Escape chooses it
+  platform.key(a->window->native.handle, code_of(Key::kEscape));  // one button: Escape chooses it
   EXPECT_EQ(commands, std::vector<uint32_t>{500});
   EXPECT_TRUE(open_alerts().empty());
 
@@ -313,20 +313,20 @@ TEST_F(WindowTest, AlertKeysAndChoices) {
   two.button_titles[1] = "Cancel";
   two.commands[0] = 1011;
   two.commands[1] = 1012;
-  two.shortcut_keys[1] = key::kEscape;
+  two.shortcut_keys[1] = code_of(Key::kEscape);
   two.shortcut_modifiers[1] = 0x4000;
   int beeps = platform.beeps;
   two.beep = true;
   Alert* b = open_alert(layer, two);
   EXPECT_EQ(platform.beeps, beeps + 1);
-  platform.key(b->window->native.handle, 67, modifier::kControl, 'c');
+  platform.key(b->window->native.handle, 67, Modifiers(Mod::kControl), 'c');
   EXPECT_EQ(platform.clipboard, "Two buttons");
-  platform.key(b->window->native.handle, key::kEscape);
+  platform.key(b->window->native.handle, code_of(Key::kEscape));
   EXPECT_EQ(commands.back(), 1012u);
 
   two.flags = 0x01;  // Return does not choose
   Alert* c = open_alert(layer, two);
-  platform.key(c->window->native.handle, key::kReturn);
+  platform.key(c->window->native.handle, code_of(Key::kReturn));
   EXPECT_EQ(open_alerts().size(), 1u);
   close_alert(c);
   close_alert(c);  // not a live alert: ignored
@@ -592,7 +592,7 @@ TEST_F(MenuFixture, ChoosingByReleaseAndChecking) {
 TEST_F(MenuFixture, EscapeAndClicksElsewhereDismiss) {
   Window* other = layer.create_window({300, 300, 400, 400}, window_style::kShowNow, "Other");
   menu.open(layer, {10, 10, 10, 10});
-  platform.key(menu.window()->native.handle, key::kEscape);
+  platform.key(menu.window()->native.handle, code_of(Key::kEscape));
   EXPECT_EQ(notices, (std::vector<std::pair<uint32_t, uint32_t>>{{kNoticeDismissed, 0xFFFFFFFFu}}));
   EXPECT_FALSE(menu.is_open());
   menu.open(layer, {10, 10, 10, 10});
@@ -606,7 +606,7 @@ TEST_F(MenuFixture, EscapeAndClicksElsewhereDismiss) {
   NativeHandle h = menu.window()->native.handle;
   platform.key(h, 133);
   platform.key(h, 133);
-  platform.key(h, key::kReturn);
+  platform.key(h, code_of(Key::kReturn));
   EXPECT_EQ(notices.back(), (std::pair<uint32_t, uint32_t>{1, 3}));
 }
 
@@ -620,14 +620,18 @@ TEST_F(MenuFixture, WindowMenuBoxAndLabelMenus) {
   layer.command_dispatcher = [&](Window*, const Notice& n) { commands.push_back(n.command); };
   NativeHandle h = w->native.handle;
   platform.press(h, 30, 10);  // the window-menu box, with no builder
+  platform.release(h, 30, 10);  // released where it was pressed: the menu stays
   ASSERT_NE(w->current_menu, nullptr);
   ASSERT_EQ(w->current_menu->items().size(), 1u);
   EXPECT_EQ(w->current_menu->items()[0].title, "(empty)");
   EXPECT_TRUE(w->current_menu->items()[0].flags & kMenuItemDisabled);
+  EXPECT_TRUE(w->current_menu->is_open());
   platform.press(h, 30, 10);  // this press only dismisses the open menu
+  platform.release(h, 30, 10);
   EXPECT_FALSE(w->current_menu->is_open());
   w->context_menu_builder = [](Window*, PopupMenu& m) { m.add_item(MenuItem{555, "Act", 0, 0, 0, 0, false}); };
   platform.press(h, 30, 10);
+  platform.release(h, 30, 10);
   w->current_menu->choose(0);
   EXPECT_EQ(commands, std::vector<uint32_t>{555});
 
