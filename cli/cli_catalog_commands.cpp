@@ -175,6 +175,7 @@ int command_find(Context& context, const Args& args) {
   StoredName text = typed(words);
   if (text.text.size() > 255) return usage_error("the search text is longer than 255 characters", "find");
   criteria.name_text.assign(text.text);
+  criteria.name_encoding = text.encoding;
   if (o.has("--phrase")) criteria.options = kSearchExactPhrase;
   if (auto t = o.value("--type")) {
     StoredName type = typed(*t);

@@ -53,6 +53,7 @@ void catalog_begin_image(Catalog* catalog, uint8_t kind, TimeValue catalogued) {
   write_be16(h + kVersionOffset, kVersion);
   h[kKindOffset] = kind;
   write_be64(h + kCataloguedOffset, static_cast<uint64_t>(catalogued));
+  h[kSignaturesOffset] = kFoldedTextSigned;
   c.used = kHeaderSize;
   c.running_total = 0;
   c.item_count = 0;
@@ -114,7 +115,7 @@ uint32_t catalog_append_texts(Catalog* catalog, const ItemDescription& item, std
   c.used += size;
   if (item.kind & item_kind::kFile) c.running_total += item.size;
   ++c.item_count;
-  c.pending_signatures.push_back(name_signature(name));
+  c.pending_signatures.push_back(item.name_encoding == 1 ? folded_text_signature(name) : name_signature(name));
   c.pending_offsets.push_back(offset);
   return offset;
 }

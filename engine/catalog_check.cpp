@@ -29,10 +29,12 @@ std::optional<std::string> check_catalog(const Catalog* catalog) {
     uint64_t last;  // the last item beneath it
   };
   std::vector<Level> stack;
+  bool folded = c.image.get()[catalog_layout::kSignaturesOffset] == catalog_layout::kFoldedTextSigned;
   RecordView r;
   for (uint32_t i = 0; i < count; ++i) {
     if (!record_of_item(c, index, i, r)) return item_problem(i, "its record lies outside the file");
-    if (read_be32(index.signatures + uint64_t{i} * 4) != name_signature(r.name()))
+    uint32_t expected = folded && r.encoding() == 1 ? folded_text_signature(r.name()) : name_signature(r.name());
+    if (read_be32(index.signatures + uint64_t{i} * 4) != expected)
       return item_problem(i, "its index entry does not match its name");
     bool folder = r.kind() & item_kind::kFolder;
     uint64_t last = folder ? uint64_t{i} + r.descendants() : i;

@@ -22,7 +22,15 @@ inline constexpr uint32_t kKindOffset = 7;         // 1 byte: 1 folder, 2 fixed 
 inline constexpr uint32_t kCountOffset = 8;        // 4 bytes: item count
 inline constexpr uint32_t kIndexOffset = 12;       // 4 bytes: offset of the item index
 inline constexpr uint32_t kCataloguedOffset = 16;  // 8 bytes: time value
-inline constexpr uint32_t kHeaderSize = 48;        // bytes 24-47 are reserved, 0
+inline constexpr uint32_t kSignaturesOffset = 24;  // 1 byte: how raw names are signed, below
+inline constexpr uint32_t kHeaderSize = 48;        // bytes 25-47 are reserved, 0
+
+// Signature kinds (byte 24). Catalogs written before it existed hold 0 there:
+// the index signs names of encoding 1 by their raw bytes. Since then, by
+// their folded text (engine/name_signature.h), so a search finds them by
+// letters in any case. Readers that ignore the byte still read the file.
+inline constexpr uint8_t kRawBytesSigned = 0;
+inline constexpr uint8_t kFoldedTextSigned = 1;
 
 // Catalog kinds.
 inline constexpr uint8_t kKindFolder = 1;

@@ -3,9 +3,13 @@
 #include "engine/catalog_search.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "engine/catalog_record.h"
 #include "engine/name_signature.h"
+#include "services/case_fold.h"
+#include "services/encoding.h"
 #include "services/error.h"
 #include "services/file_types.h"
 #include "services/text_tables.h"
@@ -62,6 +66,28 @@ struct Range {
   bool holds(uint64_t v) const { return v >= low && v <= high; }
 };
 
+// One word (or the whole phrase) of a query, ready for names of either
+// encoding.
+struct QueryWord {
+  std::optional<LoweredWord> cp1252;  // none when the word has a character Windows-1252 lacks
+  std::string folded;                 // folded UTF-8
+  bool found_in_raw(const std::string& folded_name) const {
+    return !folded.empty() && folded_name.find(folded) != std::string::npos;
+  }
+};
+
+QueryWord query_word(std::string_view word, uint16_t encoding) {
+  QueryWord q;
+  if (encoding == 1) {
+    if (std::optional<std::string> narrow = Utf8ToCp1252(word)) q.cp1252.emplace(*narrow);
+    q.folded = fold_utf8(word);
+  } else {
+    q.cp1252.emplace(word);
+    q.folded = fold_utf8(Cp1252ToUtf8(word));
+  }
+  return q;
+}
+
 }  // namespace
 
 std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
@@ -72,14 +98,31 @@ std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
   if (!c.image || c.used < catalog_layout::kHeaderSize) return results;
 
   std::string_view name_text = criteria->name_text.view();
-  uint32_t query = name_signature(name_text);
-  std::vector<LoweredWord> words;
-  if (criteria->options & kSearchExactPhrase) {
-    if (!name_text.empty()) words.emplace_back(name_text);
+  uint16_t query_encoding = criteria->name_encoding == 1 ? 1 : 0;
+  std::vector<QueryWord> words;
+  bool phrase = criteria->options & kSearchExactPhrase;
+  if (phrase) {
+    if (!name_text.empty()) words.push_back(query_word(name_text, query_encoding));
   } else {
-    for (std::string_view word : word_list(name_text)) words.emplace_back(word);
-    query &= ~kSignatureSpaceBit;
+    for (std::string_view word : word_list(name_text)) words.push_back(query_word(word, query_encoding));
   }
+  // Names of encoding 0 can match only when every word has a Windows-1252
+  // form; their signatures are tested as they always were.
+  bool narrow_possible = true;
+  std::string narrow_query;
+  for (size_t w = 0; w < words.size(); ++w) {
+    if (!words[w].cp1252) narrow_possible = false;
+    else narrow_query += (w ? " " : "") + words[w].cp1252->text;
+  }
+  uint32_t space = phrase ? 0 : kSignatureSpaceBit;
+  uint32_t narrow_signature = narrow_possible ? name_signature(narrow_query) & ~space : 0;
+  // Names of encoding 1 by the signature kind the catalog was written with.
+  std::string query_utf8 = query_encoding == 1 ? std::string(name_text) : Cp1252ToUtf8(name_text);
+  bool folded_signatures = c.used >= catalog_layout::kHeaderSize &&
+                           c.image.get()[catalog_layout::kSignaturesOffset] == catalog_layout::kFoldedTextSigned;
+  uint32_t raw_signature = (folded_signatures ? folded_text_signature(query_utf8)
+                                              : raw_bytes_query_signature(fold_utf8(query_utf8))) &
+                           ~space;
   uint32_t maximum = criteria->maximum_results ? criteria->maximum_results : kDefaultMaximumResults;
   Range size(criteria->size_from, criteria->size_to);
   Range modified(static_cast<uint64_t>(criteria->modified_from), static_cast<uint64_t>(criteria->modified_to));
@@ -103,7 +146,9 @@ std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
   const uint8_t* image = c.image.get();
   for (uint64_t i = uint64_t{start} + 1; i <= last; ++i) {
     uint32_t signature = read_be32(index.signatures + 4 * i);
-    if ((signature & query) != query) continue;
+    bool may_narrow = narrow_possible && (signature & narrow_signature) == narrow_signature;
+    bool may_raw = (signature & raw_signature) == raw_signature;
+    if (!may_narrow && !may_raw) continue;
     RecordView r;
     if (!record_at(image, c.used, read_be32(index.offsets + 4 * i), r)) continue;
     if (full_check) {
@@ -118,11 +163,23 @@ std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
     }
     std::string_view name = r.name();
     bool all = true;
-    for (const LoweredWord& word : words) {
-      if (!word.found_in(name)) {
-        all = false;
-        break;
+    if (r.encoding() == 1) {
+      if (!may_raw) continue;
+      if (!words.empty()) {
+        std::string folded_name = fold_utf8(name);
+        for (const QueryWord& word : words)
+          if (!word.found_in_raw(folded_name)) {
+            all = false;
+            break;
+          }
       }
+    } else {
+      if (!may_narrow) continue;
+      for (const QueryWord& word : words)
+        if (!word.cp1252->found_in(name)) {
+          all = false;
+          break;
+        }
     }
     if (!all) continue;
     results.push_back(static_cast<uint32_t>(i));

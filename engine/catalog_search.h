@@ -25,6 +25,7 @@ struct SearchCriteria {
   uint32_t options = 0;          // kSearchExactPhrase
   uint32_t maximum_results = 0;  // 0 means 1000
   Str255 name_text;              // empty: no name condition
+  uint16_t name_encoding = 0;    // of name_text: 0 Windows-1252, 1 UTF-8
   Str63 type_text;               // empty: no type condition
 };
 
@@ -35,7 +36,10 @@ std::vector<std::string_view> word_list(std::string_view text);
 // contained.
 bool contains_ignoring_case(std::string_view whole, std::string_view part);
 
-// The item numbers below `start` that match, in increasing order.
+// The item numbers below `start` that match, in increasing order. Names of
+// encoding 0 match the words as Windows-1252 text, letter case ignored;
+// names of encoding 1 match them as UTF-8 text, letter case ignored in
+// every script (simple case folding), accents kept.
 std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
                                      const SearchCriteria* criteria);
 

@@ -1,6 +1,9 @@
 // The byte-to-bit table of name signatures.
 #include "engine/name_signature.h"
 
+#include "services/case_fold.h"
+#include "services/encoding.h"
+
 namespace vh {
 namespace {
 
@@ -45,5 +48,18 @@ constexpr std::array<uint32_t, 256> make_bits() {
 }  // namespace
 
 const std::array<uint32_t, 256> kSignatureBits = make_bits();
+
+uint32_t folded_text_signature(std::string_view utf8) {
+  return name_signature(Utf8ToCp1252Replacing(fold_utf8(utf8), '?'));
+}
+
+uint32_t raw_bytes_query_signature(std::string_view folded_utf8) {
+  uint32_t signature = 0;
+  for (char c : folded_utf8) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if (b < 0x80 && b != 's' && b != 'k') signature |= kSignatureBits[b];
+  }
+  return signature;
+}
 
 }  // namespace vh

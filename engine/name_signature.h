@@ -20,4 +20,15 @@ inline uint32_t name_signature(std::string_view name) {
 
 inline constexpr uint32_t kSignatureSpaceBit = 1u << 27;
 
+// The signature of a name of raw bytes (encoding 1, UTF-8) in catalogs that
+// mark it so in their header: the signature of its folded text with every
+// character that has a Windows-1252 form taken as that form and every other
+// one as "?". A text that holds another (both folded) then has all its bits.
+uint32_t folded_text_signature(std::string_view utf8);
+
+// What a UTF-8 text's signature bits tell about raw names in catalogs
+// written before folded signatures: only the bits of its ASCII characters,
+// except "s" and "k", which can also come from "ſ" and the Kelvin sign.
+uint32_t raw_bytes_query_signature(std::string_view folded_utf8);
+
 }  // namespace vh

@@ -28,7 +28,8 @@ TEST(Build, RecordLayoutByteForByte) {
   EXPECT_EQ(b[7], 3);
   EXPECT_EQ(read_be32(&b[8]), 2u);
   EXPECT_EQ(read_be64(&b[16]), 0x0102030405060708u);
-  for (int i = 24; i < 48; ++i) EXPECT_EQ(b[static_cast<size_t>(i)], 0) << i;
+  EXPECT_EQ(b[24], 1);  // names of raw bytes are signed by their folded text
+  for (int i = 25; i < 48; ++i) EXPECT_EQ(b[static_cast<size_t>(i)], 0) << i;
 
   // The root: "CD", type "folder" by code 3, size = the plain file beneath.
   EXPECT_EQ(read_be64(&b[48]), 258u);

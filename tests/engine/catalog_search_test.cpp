@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
+#include "engine/catalog_layout.h"
+#include "engine/name_signature.h"
 #include "services/big_endian.h"
+#include "services/case_fold.h"
+#include "services/encoding.h"
 #include "services/error.h"
 #include "services/file_types.h"
 #include "support/catalog_builder.h"
@@ -169,7 +174,9 @@ TEST(Containment, EdgeCases) {
   EXPECT_TRUE(contains_ignoring_case("abc", "ABC"));
 }
 
-// The oracle: decode every item and apply the criteria literally.
+// The oracle: decode every item and apply the criteria literally: names of
+// encoding 0 by Windows-1252 containment, names of encoding 1 by containment
+// of folded UTF-8 texts.
 std::vector<uint32_t> brute_force(const Catalog* c, const SearchCriteria& k) {
   std::vector<uint32_t> out;
   Str255 name;
@@ -187,6 +194,9 @@ std::vector<uint32_t> brute_force(const Catalog* c, const SearchCriteria& k) {
     if (a == 0 && b == 0) return true;
     return v >= std::min(a, b) && v <= std::max(a, b);
   };
+  auto as_utf8 = [](std::string_view text, uint16_t encoding) {
+    return encoding == 1 ? std::string(text) : Cp1252ToUtf8(text);
+  };
   uint32_t maximum = k.maximum_results ? k.maximum_results : 1000;
   for (uint32_t i = 1; catalog_item(c, i, &d); ++i) {
     if (!in(d.size, k.size_from, k.size_to)) continue;
@@ -194,7 +204,16 @@ std::vector<uint32_t> brute_force(const Catalog* c, const SearchCriteria& k) {
     if (!in(static_cast<uint64_t>(d.created), static_cast<uint64_t>(k.created_from), static_cast<uint64_t>(k.created_to))) continue;
     if (!k.type_text.empty() && !contains_ignoring_case(type.view(), k.type_text.view())) continue;
     bool all = true;
-    for (std::string_view w : words) all = all && contains_ignoring_case(name.view(), w);
+    for (std::string_view w : words) {
+      if (d.name_encoding == 1) {
+        all = all && fold_utf8(name.view()).find(fold_utf8(as_utf8(w, k.name_encoding))) != std::string::npos;
+      } else if (k.name_encoding == 1) {
+        std::optional<std::string> narrow = Utf8ToCp1252(w);
+        all = all && narrow && contains_ignoring_case(name.view(), *narrow);
+      } else {
+        all = all && contains_ignoring_case(name.view(), w);
+      }
+    }
     if (!all) continue;
     out.push_back(i);
     if (out.size() >= maximum) break;
@@ -202,44 +221,140 @@ std::vector<uint32_t> brute_force(const Catalog* c, const SearchCriteria& k) {
   return out;
 }
 
+// The same image as catalogs written before names of raw bytes were signed
+// by their folded text: byte 24 is 0 and those names are signed by their
+// bytes.
+CatalogPtr with_raw_byte_signatures(const Catalog* c) {
+  std::vector<uint8_t> image = test::image_vector(c);
+  image[catalog_layout::kSignaturesOffset] = catalog_layout::kRawBytesSigned;
+  uint32_t count = read_be32(image.data() + catalog_layout::kCountOffset);
+  uint32_t index = read_be32(image.data() + catalog_layout::kIndexOffset);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t offset = read_be32(image.data() + index + 4 * count + 4 * i);
+    const uint8_t* r = image.data() + offset;
+    std::string_view name(reinterpret_cast<const char*>(r) + catalog_layout::kRecordFixedSize,
+                          r[catalog_layout::kNameLengthField]);
+    write_be32(image.data() + index + 4 * i, name_signature(name));
+  }
+  return test::adopt_copy(image);
+}
+
+// Names in several scripts, and Latin names with one character Windows-1252
+// lacks, found by their text in new catalogs and in those written before.
+TEST(Search, NamesInEveryScript) {
+  CatalogPtr fresh = build_catalog(
+      "Root/\n"
+      "  caf\xC3\xA9_\xE6\x97\xA5\xE6\x9C\xAC.txt | enc=1\n"         // 1 café_日本.txt
+      "  \xCE\xA9mega.txt | enc=1\n"                                    // 2 Ωmega.txt
+      "  \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 2003 | enc=1\n"  // 3 Москва 2003
+      "  Stra\xC3\x9F\x65 \xE2\x80\x94 map | enc=1\n"               // 4 Straße — map
+      "  \xC5\xBFun \xE2\x84\xAA" "elvin.doc | enc=1\n"                 // 5 ſun Kelvin.doc (long s, Kelvin sign)
+      "  caf\xE9 menu.txt\n"                                           // 6 café menu.txt (Windows-1252)
+      "  OMEGA.TXT\n"                                                  // 7
+      "  \xE1\xBA\x9E" "ER | enc=1\n");                              // 8 ẞER (capital sharp s)
+  CatalogPtr older = with_raw_byte_signatures(fresh.get());
+  struct Case {
+    const char* query;
+    uint16_t encoding;
+    uint32_t options;
+    std::vector<uint32_t> items;
+  } cases[] = {
+      {"caf\xE9", 0, 0, {1, 6}},                        // the Windows-1252 query finds both
+      {"CAF\xC3\x89", 1, 0, {1, 6}},                     // "CAFÉ" typed as UTF-8
+      {"\xCF\x89mega", 1, 0, {2}},                       // "ωmega" finds "Ωmega", not "OMEGA"
+      {"omega", 0, 0, {7}},                              // "Ω" is not "o"
+      {"\xD0\xBC\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0", 1, 0, {3}},  // "москва"
+      {"\xD0\xBC\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 2003", 1, 0, {3}},
+      {"2003 \xD0\x9C\xD0\x9E\xD0\xA1", 1, 0, {3}},    // words in any order, "МОС"
+      {"\xD0\xBC\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 2003", 1, kSearchExactPhrase, {3}},
+      {"2003 \xD0\xBC\xD0\xBE\xD1\x81", 1, kSearchExactPhrase, {}},
+      {"stra\xDF" "e", 0, 0, {4}},                      // accents and ß kept
+      {"strasse", 0, 0, {}},
+      {"sun kelvin", 0, 0, {5}},                         // ſ folds to s, the Kelvin sign to k
+      {"SUN", 0, 0, {5}},
+      {"cafe", 0, 0, {}},                                // accents count
+      {"\xE6\x97\xA5\xE6\x9C\xAC", 1, 0, {1}},         // "日本"
+      {"\xDF" "er", 0, 0, {8}},                          // "ßer" finds "ẞER"
+      {"txt", 0, 0, {1, 2, 6, 7}},
+  };
+  for (const Case& c : cases) {
+    SearchCriteria k;
+    k.name_text.assign(c.query);
+    k.name_encoding = c.encoding;
+    k.options = c.options;
+    EXPECT_EQ(catalog_search(fresh.get(), 0, &k), c.items) << c.query;
+    EXPECT_EQ(catalog_search(older.get(), 0, &k), c.items) << "written before: " << c.query;
+    EXPECT_EQ(brute_force(fresh.get(), k), c.items) << "oracle: " << c.query;
+  }
+}
+
 TEST(Search, AgreesWithBruteForceOnRandomCatalogs) {
   std::mt19937 random(11);
-  const char* syllables[] = {"ka", "Ro", "mi", "\xC9l", "s\xE9", "to", "-", ".", " ", "(1)", "O", "\xDF"};
+  // Each syllable in Windows-1252 (null when it has no such form) and UTF-8.
+  struct Syllable {
+    const char* narrow;
+    const char* utf8;
+  } syllables[] = {{"ka", "ka"},         {"Ro", "Ro"},   {"mi", "mi"},           {"\xC9l", "\xC3\x89l"},
+                   {"s\xE9", "s\xC3\xA9"}, {"to", "to"},   {"-", "-"},             {".", "."},
+                   {" ", " "},           {"(1)", "(1)"}, {"O", "O"},             {"\xDF", "\xC3\x9F"},
+                   {nullptr, "\xCE\xA9"}, {nullptr, "\xCF\x89"}, {nullptr, "\xC5\xBF"},  {nullptr, "\xE2\x84\xAA"},
+                   {nullptr, "\xE6\x97\xA5"}, {nullptr, "\xE1\xBA\x9E"}};
+  constexpr size_t kSyllables = sizeof syllables / sizeof syllables[0];
   const char* extensions[] = {".txt", ".JPG", ".mp3", ".xyz", "", ".doc"};
-  auto random_name = [&] {
-    std::string n;
-    int parts = 1 + static_cast<int>(random() % 4);
-    for (int i = 0; i < parts; ++i) n += syllables[random() % 12];
-    return n + extensions[random() % 6];
+  // A name, as Windows-1252 when every syllable has that form, else UTF-8.
+  auto random_text = [&](int parts, bool allow_wide) {
+    std::vector<size_t> chosen;
+    for (int i = 0; i < parts; ++i) {
+      size_t k = random() % kSyllables;
+      if (!allow_wide && !syllables[k].narrow) k %= 12;
+      chosen.push_back(k);
+    }
+    bool narrow = true;
+    for (size_t k : chosen) narrow = narrow && syllables[k].narrow;
+    std::string text;
+    for (size_t k : chosen) text += narrow ? syllables[k].narrow : syllables[k].utf8;
+    return std::pair<std::string, uint16_t>(text, narrow ? 0 : 1);
   };
   for (int round = 0; round < 20; ++round) {
     std::string tree = "Root/\n";
     int depth = 1;
     for (int i = 0; i < 400; ++i) {
       std::string indent(static_cast<size_t>(depth) * 2, ' ');
+      auto [name, encoding] = random_text(1 + static_cast<int>(random() % 4), random() % 3 == 0);
+      name += extensions[random() % 6];
+      std::string enc = " enc=" + std::to_string(encoding);
       if (random() % 8 == 0) {
-        tree += indent + random_name() + "/\n";
+        tree += indent + name + "/ |" + enc + "\n";
         ++depth;
       } else {
-        tree += indent + random_name() + " | size=" + std::to_string(random() % 5000) + " mod=" +
-                std::to_string(random() % 1000) + " created=" + std::to_string(random() % 1000) + "\n";
+        tree += indent + name + " | size=" + std::to_string(random() % 5000) + " mod=" +
+                std::to_string(random() % 1000) + " created=" + std::to_string(random() % 1000) + enc + "\n";
       }
       if (depth > 1 && random() % 10 == 0) --depth;
     }
-    CatalogPtr c = build_catalog(tree);
+    CatalogPtr fresh = build_catalog(tree);
+    CatalogPtr older = with_raw_byte_signatures(fresh.get());
     for (int query = 0; query < 50; ++query) {
       SearchCriteria k;
       std::string text;
-      for (int w = static_cast<int>(random() % 3); w > 0; --w) text += std::string(syllables[random() % 12]) + " ";
+      uint16_t encoding = 0;
+      std::vector<std::pair<std::string, uint16_t>> words;
+      for (int w = static_cast<int>(random() % 3); w > 0; --w) words.push_back(random_text(1, random() % 2 == 0));
+      for (const auto& [word, e] : words) encoding |= e;
+      for (const auto& [word, e] : words)
+        text += (encoding == 1 && e == 0 ? Cp1252ToUtf8(word) : word) + " ";
       k.name_text.assign(text);
+      k.name_encoding = encoding;
       if (random() % 3 == 0) k.options = kSearchExactPhrase;
       if (random() % 3 == 0) k.size_from = random() % 5000, k.size_to = random() % 5000;
       if (random() % 4 == 0) k.modified_from = random() % 1000, k.modified_to = random() % 1000;
       if (random() % 4 == 0) k.created_from = random() % 1000, k.created_to = random() % 1000;
       if (random() % 4 == 0) k.type_text.assign(random() % 2 ? "image" : "TEXT/");
       if (random() % 5 == 0) k.maximum_results = 1 + random() % 10;
-      ASSERT_EQ(catalog_search(c.get(), 0, &k), brute_force(c.get(), k))
-          << "round " << round << " query '" << text << "'";
+      std::vector<uint32_t> expected = brute_force(fresh.get(), k);
+      ASSERT_EQ(catalog_search(fresh.get(), 0, &k), expected) << "round " << round << " query '" << text << "'";
+      ASSERT_EQ(catalog_search(older.get(), 0, &k), expected)
+          << "written before: round " << round << " query '" << text << "'";
     }
   }
 }
