@@ -123,6 +123,7 @@ std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
   uint32_t raw_signature = (folded_signatures ? folded_text_signature(query_utf8)
                                               : raw_bytes_query_signature(fold_utf8(query_utf8))) &
                            ~space;
+  uint32_t common_signature = narrow_possible ? narrow_signature & raw_signature : raw_signature;
   uint32_t maximum = criteria->maximum_results ? criteria->maximum_results : kDefaultMaximumResults;
   Range size(criteria->size_from, criteria->size_to);
   Range modified(static_cast<uint64_t>(criteria->modified_from), static_cast<uint64_t>(criteria->modified_to));
@@ -146,6 +147,8 @@ std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
   const uint8_t* image = c.image.get();
   for (uint64_t i = uint64_t{start} + 1; i <= last; ++i) {
     uint32_t signature = read_be32(index.signatures + 4 * i);
+    // The bits both kinds of name need reject most items in one test.
+    if ((signature & common_signature) != common_signature) continue;
     bool may_narrow = narrow_possible && (signature & narrow_signature) == narrow_signature;
     bool may_raw = (signature & raw_signature) == raw_signature;
     if (!may_narrow && !may_raw) continue;
