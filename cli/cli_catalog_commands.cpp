@@ -11,6 +11,8 @@
 #include "engine/catalog_check.h"
 #include "engine/catalog_search.h"
 #include "engine/export_text.h"
+#include "engine/item_paths.h"
+#include "services/date_formatter.h"
 #include "services/big_endian.h"
 #include "services/date_time.h"
 #include "services/encoding.h"
@@ -49,25 +51,6 @@ Field date_field(const char* key, TimeValue value) {
 }
 
 Field number_field(const char* key, uint64_t value) { return {key, std::to_string(value), Field::kNumber}; }
-
-// The path of an item below its catalog's root, as UTF-8 "a/b/c".
-std::string path_below_root(const Catalog* catalog, uint32_t item) {
-  std::vector<uint8_t> path = catalog_item_path(catalog, item);
-  if (path.empty()) return {};
-  std::string out;
-  uint16_t count = read_be16(path.data());
-  size_t at = 2;
-  for (uint16_t i = 0; i < count; ++i) {
-    uint16_t encoding = read_be16(path.data() + at);
-    uint8_t length = path[at + 2];
-    if (i > 0) {
-      if (i > 1) out += '/';
-      out += shown(std::string_view(reinterpret_cast<const char*>(path.data()) + at + 3, length), encoding);
-    }
-    at += 3 + length;
-  }
-  return out;
-}
 
 // Loads the catalogs and runs an operation on the named one; its errors are
 // printed.
@@ -241,6 +224,7 @@ int command_find(Context& context, const Args& args) {
   ItemDescription d;
   d.type_text = &type;
   ProgressLine progress;
+  DateFormatter dates(0x620);
   size_t searched = 0;
   for (CatalogRow* row : scope) {
     ++searched;
@@ -258,15 +242,29 @@ int command_find(Context& context, const Args& args) {
     }
     std::string catalog_name = shown(row->name, row->name_encoding);
     std::string catalog_shown = escaped(catalog_name);
+    ItemPathWalker paths(row->catalog.get());
+    std::string line;
     for (uint32_t item : items) {
       if (!catalog_item(row->catalog.get(), item, &d)) continue;
-      std::string path = path_below_root(row->catalog.get(), item);
+      const std::string* below = paths.path_of(item);
+      if (!below) continue;
+      std::string path = *below;
       bool folder = d.kind & item_kind::kFolder;
       if (folder) path += '/';
       std::string type_text = Cp1252ToUtf8(type.view());
       if (*format == Format::kHuman) {
-        std::printf("%s\t%s\t%s\t%s\t%s\n", catalog_shown.c_str(), escaped(path).c_str(),
-                    number_text(d.size).c_str(), escaped(type_text).c_str(), date_text(d.modified, 0x620).c_str());
+        char number[32], date[64];
+        line.assign(catalog_shown);
+        line += '\t';
+        line += escaped(path);
+        line += '\t';
+        line.append(number, number_text(d.size, number, sizeof number, 0));
+        line += '\t';
+        line += escaped(type_text);
+        line += '\t';
+        line.append(date, dates.format(d.modified, date));
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stdout);
       } else {
         std::vector<Field> fields = {{"catalog", catalog_name}, {"path", path}};
         if (*format == Format::kJson) fields.push_back({"folder", folder ? "true" : "false", Field::kBool});
@@ -354,14 +352,17 @@ int command_export(Context& context, const Args& args) {
   if (o.operands().size() != 2) return usage_error("export needs a catalog and a file (- for standard output)", "export");
   const std::string& file = o.operands()[1];
   return on_catalog(context, o.operands()[0], [&](CatalogRow& row) {
+    // Written as it is made: the whole text is never in memory at once.
     ProgressLine progress;
-    std::string text = export_catalog_text(row.catalog.get(), row.name, row.name_encoding,
-                                           [&](uint32_t done, uint32_t total) {
-                                             if (total > 0)
-                                               progress.show("Exporting: " + std::to_string(done * 100ull / total) + "%");
-                                           });
+    write_export(
+        file,
+        [&](const ExportSink& sink) {
+          export_catalog(row.catalog.get(), row.name, row.name_encoding, sink, [&](uint32_t done, uint32_t total) {
+            if (total > 0) progress.show("Exporting: " + std::to_string(done * 100ull / total) + "%");
+          });
+        },
+        context.folder_path());
     progress.clear();
-    write_export_file(file, text, context.folder_path());
   });
 }
 

@@ -24,7 +24,15 @@ struct ExportResult {
   uint16_t icon = 0;  // 40 marks a folder
 };
 
-// Every item of a catalog, by item number from 0, as UTF-8 text.
+// Receives the text of an export piece by piece.
+using ExportSink = std::function<void(std::string_view chunk)>;
+
+// Every item of a catalog, by item number from 0, as UTF-8 text handed to
+// `sink` in pieces of about 1 MB, so a huge catalog is written out without
+// its whole text in memory.
+void export_catalog(const Catalog* catalog, std::string_view catalog_name, uint16_t name_encoding,
+                    const ExportSink& sink, const ExportProgress& progress = {});
+// The same text in one string of exactly its size.
 std::string export_catalog_text(const Catalog* catalog, std::string_view catalog_name, uint16_t name_encoding = 0,
                                 const ExportProgress& progress = {});
 // Search results in their order; results whose catalog is gone are left out.
@@ -38,5 +46,9 @@ std::string export_results_text(const std::vector<ExportResult>& results, Catalo
 // into `protected_folder` (the catalogs folder: a text file there would be
 // taken for a damaged catalog, or replace one).
 void write_export_file(const std::string& path, const std::string& text, const std::string& protected_folder = {});
+// The same for text that `produce` hands to the sink it is given, piece by
+// piece; a plain file still appears whole or not at all.
+void write_export(const std::string& path, const std::function<void(const ExportSink&)>& produce,
+                  const std::string& protected_folder = {});
 
 }  // namespace vh

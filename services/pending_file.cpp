@@ -55,33 +55,59 @@ bool link_fd(int fd, const std::string& target) {
 
 }  // namespace
 
-PendingFile::PendingFile(const ItemRef* folder, const void* data, size_t length) {
+void PendingFile::open_in(const ItemRef* folder) {
   folder_ = checked_ref(folder).path;
   fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
-      ThrowLastOsErrorAbout(folder_);
-    // No unnamed files here: a hidden name, never listed, so a pending file
-    // is never taken for a catalog.
-    for (int attempt = 0;; ++attempt) {
-      temp_path_ = in_folder(folder_, temp_name());
-      fd_ = ::open(temp_path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-      if (fd_ >= 0) break;
-      int e = errno;
-      temp_path_.clear();
-      if (e == EEXIST && attempt < 100) continue;
-      ThrowOsErrorAbout(e, folder_);
-    }
-  }
-  try {
-    if (length) write_fully(fd_, 0, data, length);
-    if (fsync(fd_) != 0) ThrowLastOsError();
-  } catch (...) {
-    ::close(fd_);
-    fd_ = -1;
-    if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
+  if (fd_ >= 0) return;
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) ThrowLastOsErrorAbout(folder_);
+  // No unnamed files here: a hidden name, never listed, so a pending file
+  // is never taken for a catalog.
+  for (int attempt = 0;; ++attempt) {
+    temp_path_ = in_folder(folder_, temp_name());
+    fd_ = ::open(temp_path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ >= 0) return;
+    int e = errno;
     temp_path_.clear();
-    RethrowAbout(folder_);
+    if (e == EEXIST && attempt < 100) continue;
+    ThrowOsErrorAbout(e, folder_);
+  }
+}
+
+// Removes what was written and raises the error in flight again.
+void PendingFile::fail_and_clean() {
+  ::close(fd_);
+  fd_ = -1;
+  if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
+  temp_path_.clear();
+  RethrowAbout(folder_);
+}
+
+PendingFile::PendingFile(const ItemRef* folder) { open_in(folder); }
+
+PendingFile::PendingFile(const ItemRef* folder, const void* data, size_t length) {
+  open_in(folder);
+  append(data, length);
+  finish();
+}
+
+void PendingFile::append(const void* data, size_t length) {
+  if (fd_ < 0 || published_) ThrowError(err::kProtocolBreach);
+  try {
+    if (length) write_fully(fd_, written_, data, length);
+    written_ += length;
+  } catch (...) {
+    fail_and_clean();
+  }
+}
+
+void PendingFile::finish() {
+  if (fd_ < 0) ThrowError(err::kProtocolBreach);
+  if (fsync(fd_) != 0) {
+    try {
+      ThrowLastOsError();
+    } catch (...) {
+      fail_and_clean();
+    }
   }
 }
 

@@ -24,7 +24,12 @@ class PendingFile {
   // Writes and flushes the data into a new unnamed (or hidden) file in the
   // folder. Raises on failure, removing what was written.
   PendingFile(const ItemRef* folder, const void* data, size_t length);
+  // An empty pending file, written piece by piece with append(), then
+  // flushed with finish() before it is published.
+  explicit PendingFile(const ItemRef* folder);
   ~PendingFile();
+  void append(const void* data, size_t length);
+  void finish();
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
 
@@ -40,6 +45,8 @@ class PendingFile {
   const std::string& final_path() const { return final_path_; }
 
  private:
+  void open_in(const ItemRef* folder);
+  void fail_and_clean();
   bool link_as(const std::string& target);
   void flush_folder() const;
 
@@ -47,6 +54,7 @@ class PendingFile {
   std::string temp_path_;  // when the file has a hidden name
   std::string final_path_;
   int fd_ = -1;
+  uint64_t written_ = 0;
   bool published_ = false;
 };
 

@@ -1,4 +1,5 @@
 #include "services/date_time.h"
+#include "services/date_formatter.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,37 @@ TEST(ParseDate, LocalInputBecomesUniversal) {
   EXPECT_EQ(parse_date("5 Mar 2003", 0x400), k2003_03_05 + 3'600'000);
   // A text with no usable date stays "no date" in any zone.
   EXPECT_EQ(parse_date("5 Mar 03", 0x800), 0);
+}
+
+}  // namespace
+}  // namespace vh
+
+namespace vh {
+namespace {
+
+// The fast formatter agrees with date_text for every flag set it serves and
+// for dates across its whole range, both zones.
+TEST(DateFormatter, AgreesWithTheGeneralFormatter) {
+  std::mt19937_64 random(5);
+  for (const char* zone : {"UTC0", "EST5EDT", "NZST-12"}) {
+    setenv("TZ", zone, 1);
+    tzset();
+    for (uint32_t flags : {0x620u, 0x540u, 0x20u, 0x40u, 0x120u, 0x1540u, 0x1620u, 0x320u, 0x6A0u, 0x10u}) {
+      DateFormatter fast(flags);
+      char a[64], b[128];
+      for (int i = 0; i < 20000; ++i) {
+        TimeValue v = static_cast<TimeValue>(random() % 34'800'000'000'000ull) - 40'000'000'000;
+        if (i % 7 == 0) v = (v / 86'400'000) * 86'400'000;  // midnights
+        size_t n = fast.format(v, a);
+        size_t m = date_text(v, b, sizeof b, flags);
+        ASSERT_EQ(std::string(a, n), std::string(b, m)) << zone << " flags " << flags << " value " << v;
+      }
+      char z[8];
+      ASSERT_EQ(std::string(z, fast.format(0, z)), "-");
+    }
+  }
+  unsetenv("TZ");
+  tzset();
 }
 
 }  // namespace
