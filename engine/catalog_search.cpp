@@ -3,6 +3,9 @@
 #include "engine/catalog_search.h"
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <optional>
 #include <string>
 
@@ -40,19 +43,67 @@ struct LoweredWord {
   std::string text;
   explicit LoweredWord(std::string_view word) : text(word) {
     for (char& ch : text) ch = static_cast<char>(lower_byte(ch));
+    if (text.empty()) return;
+    // The first two letters with bit 5 set (one when the word has one).
+    first_or_ = static_cast<unsigned char>(text[0]) | 0x20;
+    second_or_ = static_cast<unsigned char>(text.size() > 1 ? text[1] : text[0]) | 0x20;
+    for (unsigned b = 0; b < 256; ++b) {
+      char lowered = static_cast<char>(lower_byte(static_cast<char>(b)));
+      if ((lowered == text[0] && (b | 0x20) != first_or_) ||
+          (text.size() > 1 && lowered == text[1] && (b | 0x20) != second_or_))
+        every_position_ = true;
+    }
   }
-  bool found_in(std::string_view name) const {
+
+  // Whether the word occurs in `name`, letter case ignored. Bytes up to
+  // `readable_end` may be read past the name's end (the search reads a name
+  // 16 bytes at a time inside the image).
+  bool found_in(std::string_view name, const char* readable_end = nullptr) const {
     size_t n = text.size();
     if (n == 0 || n > name.size()) return false;
-    const char first = text[0];
-    for (size_t i = 0, last = name.size() - n; i <= last; ++i) {
-      if (static_cast<char>(lower_byte(name[i])) != first) continue;
-      size_t k = 1;
-      while (k < n && static_cast<char>(lower_byte(name[i + k])) == text[k]) ++k;
-      if (k == n) return true;
+    size_t last = name.size() - n;
+    size_t i = 0;
+#ifdef __SSE2__
+    // Letters differ from their capitals in bit 5 (also À-Þ against à-þ), so
+    // only bytes equal to the first letter once that bit is set can start a
+    // match: sixteen of them are tested in one step.
+    if (!every_position_ && readable_end) {
+      // Positions where the first two letters both fit.
+      const __m128i want1 = _mm_set1_epi8(static_cast<char>(first_or_));
+      const __m128i want2 = _mm_set1_epi8(static_cast<char>(second_or_));
+      const __m128i bit5 = _mm_set1_epi8(0x20);
+      size_t shift = n > 1 ? 1 : 0;
+      for (; i <= last && name.data() + i + 16 + shift <= readable_end; i += 16) {
+        __m128i chunk1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + i));
+        __m128i chunk2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + i + shift));
+        __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(chunk1, bit5), want1),
+                                     _mm_cmpeq_epi8(_mm_or_si128(chunk2, bit5), want2));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        while (mask) {
+          size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+          if (at > last) return false;
+          if (matches_at(name, at)) return true;
+          mask &= mask - 1;
+        }
+      }
     }
+#endif
+    for (; i <= last; ++i)
+      if (matches_at(name, i)) return true;
     return false;
   }
+
+ private:
+  bool matches_at(std::string_view name, size_t at) const {
+    for (size_t k = 0; k < text.size(); ++k)
+      if (static_cast<char>(lower_byte(name[at + k])) != text[k]) return false;
+    return true;
+  }
+  unsigned char first_or_ = 0;
+  unsigned char second_or_ = 0;
+  // Some byte lowers to the first letter without matching it in bit 5 (Š
+  // and š, say): then every position is tried through the table.
+  bool every_position_ = false;
 };
 
 struct Range {
@@ -145,48 +196,66 @@ std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
   uint64_t last = std::min<uint64_t>(uint64_t{start} + first.descendants(), uint64_t{index.count} - 1);
 
   const uint8_t* image = c.image.get();
-  for (uint64_t i = uint64_t{start} + 1; i <= last; ++i) {
-    uint32_t signature = read_be32(index.signatures + 4 * i);
-    // The bits both kinds of name need reject most items in one test.
-    if ((signature & common_signature) != common_signature) continue;
-    bool may_narrow = narrow_possible && (signature & narrow_signature) == narrow_signature;
-    bool may_raw = (signature & raw_signature) == raw_signature;
-    if (!may_narrow && !may_raw) continue;
-    RecordView r;
-    if (!record_at(image, c.used, read_be32(index.offsets + 4 * i), r)) continue;
-    if (full_check) {
-      if (size.on && !size.holds(r.size())) continue;
-      if (modified.on && !modified.holds(static_cast<uint64_t>(r.modified()))) continue;
-      if (created.on && !created.holds(static_cast<uint64_t>(r.created()))) continue;
-      if (!type_text.empty()) {
-        bool holds = r.type_length() ? contains_ignoring_case(r.stored_type(), type_text)
-                                     : code_matches[r.type_code()];
-        if (!holds) continue;
-      }
+  const char* image_end = reinterpret_cast<const char*>(image) + c.used;
+  // The index is scanned a block at a time: the items whose signatures pass
+  // are gathered first and their records fetched together, so the waits for
+  // memory overlap instead of coming one after another.
+  constexpr uint64_t kBlock = 256;
+  uint32_t candidates[kBlock];
+  for (uint64_t base = uint64_t{start} + 1; base <= last; base += kBlock) {
+    uint64_t end = std::min(last + 1, base + kBlock);
+    size_t found = 0;
+    for (uint64_t i = base; i < end; ++i) {
+      uint32_t signature = read_be32(index.signatures + 4 * i);
+      // The bits both kinds of name need reject most items in one test.
+      if ((signature & common_signature) == common_signature) candidates[found++] = static_cast<uint32_t>(i);
     }
-    std::string_view name = r.name();
-    bool all = true;
-    if (r.encoding() == 1) {
-      if (!may_raw) continue;
-      if (!words.empty()) {
-        std::string folded_name = fold_utf8(name);
+    for (size_t k = 0; k < found; ++k) {
+      uint32_t offset = read_be32(index.offsets + 4 * uint64_t{candidates[k]});
+      if (offset < c.used) __builtin_prefetch(image + offset);
+    }
+    for (size_t k = 0; k < found; ++k) {
+      uint32_t i = candidates[k];
+      uint32_t signature = read_be32(index.signatures + 4 * uint64_t{i});
+      bool may_narrow = narrow_possible && (signature & narrow_signature) == narrow_signature;
+      bool may_raw = (signature & raw_signature) == raw_signature;
+      if (!may_narrow && !may_raw) continue;
+      RecordView r;
+      if (!record_at(image, c.used, read_be32(index.offsets + 4 * uint64_t{i}), r)) continue;
+      if (full_check) {
+        if (size.on && !size.holds(r.size())) continue;
+        if (modified.on && !modified.holds(static_cast<uint64_t>(r.modified()))) continue;
+        if (created.on && !created.holds(static_cast<uint64_t>(r.created()))) continue;
+        if (!type_text.empty()) {
+          bool holds = r.type_length() ? contains_ignoring_case(r.stored_type(), type_text)
+                                       : code_matches[r.type_code()];
+          if (!holds) continue;
+        }
+      }
+      std::string_view name = r.name();
+      bool all = true;
+      if (r.encoding() == 1) {
+        if (!may_raw) continue;
+        if (!words.empty()) {
+          std::string folded_name = fold_utf8(name);
+          for (const QueryWord& word : words)
+            if (!word.found_in_raw(folded_name)) {
+              all = false;
+              break;
+            }
+        }
+      } else {
+        if (!may_narrow) continue;
         for (const QueryWord& word : words)
-          if (!word.found_in_raw(folded_name)) {
+          if (!word.cp1252->found_in(name, image_end)) {
             all = false;
             break;
           }
       }
-    } else {
-      if (!may_narrow) continue;
-      for (const QueryWord& word : words)
-        if (!word.cp1252->found_in(name)) {
-          all = false;
-          break;
-        }
+      if (!all) continue;
+      results.push_back(i);
+      if (results.size() >= maximum) return results;
     }
-    if (!all) continue;
-    results.push_back(static_cast<uint32_t>(i));
-    if (results.size() >= maximum) break;
   }
   return results;
 }
