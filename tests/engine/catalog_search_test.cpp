@@ -361,3 +361,33 @@ TEST(Search, AgreesWithBruteForceOnRandomCatalogs) {
 
 }  // namespace
 }  // namespace vh
+
+namespace vh {
+namespace {
+
+// Words at every offset of long names, in both cases, with letters whose
+// capitals differ in more than one bit (Š š, Œ œ, Ÿ ÿ): the search reads
+// names sixteen bytes at a time and must agree with the oracle everywhere,
+// also for the last names of the image.
+TEST(Search, WordsAtEveryOffsetOfLongNames) {
+  const char* words[] = {"ocelot", "OCELOT", "\x8Aki", "\x9Aki", "\x8C" "uvre", "\x9F" "es", "x", "-7", "a-b"};
+  std::string tree = "Root/\n";
+  int n = 0;
+  for (const char* w : words)
+    for (int offset = 0; offset < 40; offset += 3) {
+      std::string name = std::string(static_cast<size_t>(offset), 'n') + w + std::string(static_cast<size_t>(n % 7), 'z');
+      tree += "  " + name + " " + std::to_string(n++) + "\n";
+    }
+  CatalogPtr c = build_catalog(tree);
+  for (const char* query : {"ocelot", "Ocelot", "\x9Aki", "\x8A" "KI", "\x8C" "UVRE", "\xFF" "ES", "x", "-7", "A-B", "nno"}) {
+    SearchCriteria k;
+    k.name_text.assign(query);
+    k.maximum_results = 100000;
+    std::vector<uint32_t> expected = brute_force(c.get(), k);
+    EXPECT_FALSE(expected.empty()) << query;
+    EXPECT_EQ(catalog_search(c.get(), 0, &k), expected) << query;
+  }
+}
+
+}  // namespace
+}  // namespace vh
