@@ -251,7 +251,8 @@ int command_find(Context& context, const Args& args) {
       std::string path = *below;
       bool folder = d.kind & item_kind::kFolder;
       if (folder) path += '/';
-      std::string type_text = Cp1252ToUtf8(type.view());
+      std::string type_text;
+      append_utf8_name(type_text, type.view(), kEncodingCp1252);
       if (*format == Format::kHuman) {
         char number[32], date[64];
         line.assign(catalog_shown);

@@ -48,9 +48,31 @@ std::string shown(std::string_view name, uint16_t encoding) {
 }
 
 std::string escaped(std::string_view text) {
+  // Most names are plain printable ASCII: nothing to do.
+  bool plain = true;
+  for (char c : text) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b >= 0x7F || b == '\\') {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) return std::string(text);
   std::string out;
-  out.reserve(text.size());
+  out.reserve(text.size() + 8);
   for (size_t i = 0; i < text.size();) {
+    // A run of printable ASCII goes over in one piece.
+    size_t run = i;
+    while (run < text.size()) {
+      unsigned char c = static_cast<unsigned char>(text[run]);
+      if (c < 0x20 || c >= 0x7F || c == '\\') break;
+      ++run;
+    }
+    if (run > i) {
+      out.append(text.substr(i, run - i));
+      i = run;
+      continue;
+    }
     unsigned char b = static_cast<unsigned char>(text[i]);
     size_t n = utf8_length(text, i);
     if (n == 0) {

@@ -14,6 +14,7 @@
 #include "services/case_fold.h"
 #include "services/encoding.h"
 #include "services/error.h"
+#include "services/mapped_file.h"
 #include "services/file_types.h"
 #include "services/text_tables.h"
 
@@ -195,6 +196,11 @@ std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
   if (!record_of_item(c, index, start, first)) ThrowError(err::kCorrupt);
   uint64_t last = std::min<uint64_t>(uint64_t{start} + first.descendants(), uint64_t{index.count} - 1);
 
+  // The signatures are read from end to end: a mapped catalog has their
+  // pages mapped in one go.
+  if (index.count > 65'536)
+    prepare_to_read(c.image, static_cast<size_t>(index.signatures - c.image.get()) + 4 * (start + 1),
+                    4 * (last - start));
   const uint8_t* image = c.image.get();
   const char* image_end = reinterpret_cast<const char*>(image) + c.used;
   // The index is scanned a block at a time: the items whose signatures pass

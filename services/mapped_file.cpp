@@ -2,6 +2,7 @@
 // file from crashing the program.
 #include "services/mapped_file.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <csignal>
@@ -115,6 +116,19 @@ MappedFile map_whole_file(int fd) {
   out.data = ImageBytes(bytes, ImageRelease{length});
   out.length = length;
   return out;
+}
+
+void prepare_to_read(const ImageBytes& bytes, size_t offset, size_t length) {
+  if (!is_mapped(bytes) || length == 0) return;
+  size_t mapped = bytes.get_deleter().mapped_length;
+  if (offset >= mapped) return;
+  length = std::min(length, mapped - offset);
+#ifdef MADV_POPULATE_READ
+  uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  uintptr_t start = reinterpret_cast<uintptr_t>(bytes.get() + offset) & ~(page - 1);
+  uintptr_t end = reinterpret_cast<uintptr_t>(bytes.get() + offset + length);
+  (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_READ);
+#endif
 }
 
 bool mapping_damaged(const uint8_t* start) {

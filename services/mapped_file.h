@@ -31,6 +31,12 @@ struct MappedFile {
 // kMaxWholeFileBytes, and the platform error when the mapping fails.
 MappedFile map_whole_file(int fd);
 
+// Before reading a range of a mapped block from end to end (a catalog's
+// name signatures during a search): asks the system to map its pages in one
+// go rather than fault by fault. Does nothing for blocks that are not
+// mappings, or where the system does not offer it.
+void prepare_to_read(const ImageBytes& bytes, size_t offset, size_t length);
+
 // True when a page of this mapping went missing while it was mapped (the
 // file was shortened). Unknown addresses answer false.
 bool mapping_damaged(const uint8_t* start);
