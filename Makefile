@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_CONFIGURE = cmake -S . -G Ninja
 
-.PHONY: all run test test-sanitize bench fuzz resources screenshots clean
+.PHONY: all run test test-sanitize bench fuzz resources screenshots clean install uninstall
 
 all:
 	scripts/install-deps build test
@@ -42,6 +42,7 @@ bench:
 	$(BUILD)-bench/vh_large_catalog_bench 10000000
 	[ -d $(BENCH_TREE) ] || python3 bench/gen_tree.py $(BENCH_TREE) 300000 42
 	$(BUILD)-bench/vh_scan_bench $(BENCH_TREE) $(BUILD)-bench/walk_floor $(BUILD)-bench/vellumhoard-cli
+	python3 bench/cli_bench.py $(BUILD)-bench/vellumhoard-cli
 
 # Runs each fuzzer for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600).
 fuzz:
@@ -52,6 +53,20 @@ fuzz:
 	$(BUILD)-fuzz/fuzz_catalog -max_total_time=$(FUZZ_SECONDS) -max_len=8192 fuzz-corpus/catalog fuzz/seeds/catalog
 	$(BUILD)-fuzz/fuzz_appearance -max_total_time=$(FUZZ_SECONDS) -max_len=16384 fuzz-corpus/appearance fuzz/seeds/appearance
 
+# Installs both programs, the desktop entry and the icon (PREFIX, DESTDIR).
+PREFIX ?= /usr/local
+install:
+	scripts/install-deps build
+	$(CMAKE_CONFIGURE) -B $(BUILD)-run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVH_TESTS=OFF
+	cmake --build $(BUILD)-run -j $(JOBS) --target vellumhoard vellumhoard-cli
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD)-run --prefix $(PREFIX)
+	-gtk-update-icon-cache -q -t $(DESTDIR)$(PREFIX)/share/icons/hicolor 2>/dev/null || true
+
+uninstall:
+	rm -f $(DESTDIR)$(PREFIX)/bin/vellumhoard $(DESTDIR)$(PREFIX)/bin/vellumhoard-cli
+	rm -f $(DESTDIR)$(PREFIX)/share/applications/vellumhoard.desktop
+	rm -f $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps/vellumhoard.svg
+
 clean:
 	rm -rf $(BUILD) $(BUILD)-run $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz
 
@@ -61,8 +76,9 @@ FONTS = /usr/share/fonts/truetype
 resources:
 	scripts/install-deps build tools
 	$(CMAKE_CONFIGURE) -B $(BUILD)-tools -DCMAKE_BUILD_TYPE=Release -DVH_TESTS=OFF -DVH_TOOLS=ON
-	cmake --build $(BUILD)-tools -j $(JOBS) --target make_rez make_font make_appearance
+	cmake --build $(BUILD)-tools -j $(JOBS) --target make_rez make_font make_appearance make_case_fold
 	$(BUILD)-tools/make_rez resources/windows.txt resources/data/windows.rez
+	$(BUILD)-tools/make_case_fold /usr/share/unicode/CaseFolding.txt resources/data/case_fold.inc
 	$(BUILD)-tools/make_font resources/data/font1.fnt Ver $(FONTS)/dejavu/DejaVuSans.ttf:15:12
 	$(BUILD)-tools/make_font resources/data/font2.fnt Vcn $(FONTS)/dejavu/DejaVuSansCondensed.ttf:12:10 $(FONTS)/dejavu/DejaVuSansCondensed.ttf:15:12
 	$(BUILD)-tools/make_font resources/data/font3.fnt Lib $(FONTS)/liberation2/LiberationSans-Regular.ttf:15:13
