@@ -21,24 +21,6 @@ constexpr Folding kFoldings[] = {
 
 static_assert(std::size(kFoldings) > 1000);
 
-void append_utf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 uint32_t fold_code_point(uint32_t cp) {
@@ -66,7 +48,7 @@ std::string fold_utf8(std::string_view text) {
       i = start + 1;
       continue;
     }
-    append_utf8(out, fold_code_point(*cp));
+    AppendUtf8(out, fold_code_point(*cp));
   }
   return out;
 }

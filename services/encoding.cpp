@@ -11,19 +11,6 @@ constexpr uint16_t kHighControls[32] = {
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-void append_utf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // Decodes one UTF-8 character at `i`, advancing it; nothing when malformed
 // (overlong forms, surrogates and values above U+10FFFF are malformed).
 std::optional<uint32_t> decode_utf8(std::string_view s, size_t& i) {
@@ -51,6 +38,24 @@ std::optional<uint32_t> decode_utf8(std::string_view s, size_t& i) {
 
 }  // namespace
 
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
 uint32_t Cp1252ToUnicode(unsigned char byte) {
   if (byte >= 0x80 && byte <= 0x9F) return kHighControls[byte - 0x80];
   return byte;
@@ -61,7 +66,7 @@ std::string Cp1252ToUtf8(std::string_view text) {
   out.reserve(text.size() + text.size() / 2);
   for (char c : text) {
     uint32_t cp = Cp1252ToUnicode(static_cast<unsigned char>(c));
-    append_utf8(out, cp ? cp : 0xFFFD);
+    AppendUtf8(out, cp ? cp : 0xFFFD);
   }
   return out;
 }
@@ -120,7 +125,7 @@ std::string ValidUtf8(std::string_view text) {
     if (decode_utf8(text, i)) {
       out.append(text.substr(start, i - start));
     } else {
-      append_utf8(out, 0xFFFD);
+      AppendUtf8(out, 0xFFFD);
       ++i;
     }
   }

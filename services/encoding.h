@@ -23,6 +23,9 @@ std::optional<std::string> Utf8ToCp1252(std::string_view text);
 // lacks, and every malformed byte, turned into one "?".
 std::string Utf8ToCp1252Lossy(std::string_view text);
 
+// Appends one code point as UTF-8 (one to four bytes).
+void AppendUtf8(std::string& out, uint32_t code_point);
+
 // One UTF-8 character at `i`, advancing `i` past it; nothing (and `i`
 // unchanged) when the bytes there are malformed.
 std::optional<uint32_t> DecodeUtf8Char(std::string_view text, size_t& i);

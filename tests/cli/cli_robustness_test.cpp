@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/cli_runner.h"
 #include "support/temp_tree.h"
 
 extern char** environ;
@@ -19,29 +20,9 @@ extern char** environ;
 namespace vh {
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-};
-
-// Runs vellumhoard-cli with the arguments (a shell line), stdout captured,
-// stderr joined to it unless the line redirects it.
-Result shell(const std::string& line, bool join_stderr = true) {
-  std::string command = "timeout 20 " + line + (join_stderr ? " 2>&1" : "");
-  FILE* p = popen(command.c_str(), "r");
-  Result r{-1, {}};
-  if (!p) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) r.out.append(buffer, n);
-  int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-Result cli(const std::string& arguments, bool join_stderr = true) {
-  return shell(std::string(VH_CLI_PATH) + " " + arguments, join_stderr);
-}
+using test::cli;
+using test::Result;
+using test::shell;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

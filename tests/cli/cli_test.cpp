@@ -6,30 +6,14 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "support/cli_runner.h"
 #include "support/temp_tree.h"
 
 namespace vh {
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-};
-
-// Runs vellumhoard-cli with the arguments (a shell line), stdout captured,
-// stderr joined to it.
-Result cli(const std::string& arguments) {
-  std::string command = std::string(VH_CLI_PATH) + " " + arguments + " 2>&1";
-  FILE* p = popen(command.c_str(), "r");
-  Result r{-1, {}};
-  if (!p) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) r.out.append(buffer, n);
-  int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using test::cli;
+using test::Result;
 
 class CliTest : public ::testing::Test {
  protected:
