@@ -89,6 +89,7 @@ void ProgressBar::draw(DrawContext& c, const Rect&, uint32_t) {
 // [SECTION] Placeholder
 
 void Placeholder::read_record(const uint8_t* data, uint32_t length) {
+  flags &= static_cast<uint16_t>(~view_flag::kVisible);  // whatever the record says
   if (length < 8) return;
   first = read_be32(data);
   second = read_be32(data + 4);
