@@ -178,6 +178,7 @@ void PopupButton::draw(DrawContext& c, const Rect&, uint32_t) {
     } else {
       draw_arrow(c, (bounds.left + bounds.right) / 2, cy - 2, ink);
     }
+    if (active() && !dimmed) draw_focus_ring(c, {bounds.left + 2, bounds.top + 2, bounds.right - 2, bounds.bottom - 2});
     return;
   }
   // Wide: the checked item's title at the left, the arrow at the right.
