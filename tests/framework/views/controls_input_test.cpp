@@ -14,6 +14,7 @@
 #include "framework/views/text_box.h"
 #include "framework/views/tick_box.h"
 #include "services/appearance.h"
+#include "services/dropped_data.h"
 #include "tests/framework/views/view_driver.h"
 
 namespace vh {
@@ -398,6 +399,47 @@ TEST_F(TextBoxTest, EscapeAndTheEnterNotice) {
   box->set_text("stays");
   user.key(Key::kEscape, {}, 27);
   EXPECT_EQ(box->text(), "stays");
+}
+
+TEST_F(TextBoxTest, DroppedTextGoesInAtTheDropPointOfAnEditableBox) {
+  make(text_option::kChangedNotice);
+  box->set_text("ab");
+  DroppedData data({}, std::string("XY"));
+  MouseEvent m;
+  m.x = box->text_area().left + measure_text(font_for_number(2), "a");
+  m.y = (box->bounds.top + box->bounds.bottom) / 2;
+  m.drag_data = &data;
+  EXPECT_TRUE(root->drag_enter(m));
+  EXPECT_TRUE(root->drop(m));
+  EXPECT_EQ(box->text(), "aXYb");
+  EXPECT_EQ(user.notices.size(), 1u);  // a change like any other
+  box->set_options(text_option::kReadOnly);
+  EXPECT_FALSE(root->drag_enter(m));
+  EXPECT_FALSE(root->drop(m));
+  DroppedData files({"/tmp"});
+  m.drag_data = &files;
+  box->set_editable(true);
+  EXPECT_FALSE(root->drag_enter(m));  // files are not text
+  EXPECT_EQ(box->text(), "aXYb");
+}
+
+TEST_F(ControlsTest, AnInnerContainerHandlesTabWhenNoOuterOneDoes) {
+  root->key_options = 0;
+  auto panel = make_container({0, 0, 300, 100}, kOn);
+  panel->key_options = kTabMovesFocus;
+  panel->id = four_cc("panl");
+  Container* p = static_cast<Container*>(root->adopt(std::move(panel)));
+  p->adopt(make_text_box({10, 10, 100, 36}, kOn, 0, 0))->id = four_cc("in_1");
+  p->adopt(make_text_box({110, 10, 200, 36}, kOn, 0, 0))->id = four_cc("in_2");
+  root->set_focused_child(p);
+  show();
+  layer.activate(window);
+  user.key(Key::kTab, {}, '\t');
+  EXPECT_EQ(focused_leaf(*root)->id, four_cc("in_1"));
+  user.key(Key::kTab, {}, '\t');
+  EXPECT_EQ(focused_leaf(*root)->id, four_cc("in_2"));
+  EXPECT_TRUE(user.view(four_cc("in_2"))->active());
+  EXPECT_FALSE(user.view(four_cc("in_1"))->active());
 }
 
 }  // namespace
