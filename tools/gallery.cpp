@@ -10,6 +10,7 @@
 #include "framework/views/pictures.h"
 #include "services/appearance.h"
 #include "services/theme_colours.h"
+#include "tools/gallery_controls.h"
 #include "tools/png_writer.h"
 
 using namespace vh;
@@ -215,5 +216,6 @@ int main(int argc, char** argv) {
   icons(folder);
   themes(folder);
   controls(folder);
+  vh::gallery::controls(folder);
   return 0;
 }
