@@ -169,7 +169,6 @@ void ListView::mouse_down(const MouseEvent& e) {
   }
   if (header_ && scroller_.header_strip().contains(p)) {
     if (e.button == 1) press_ = Press::kHeader;
-    if (e.button != 1 && e.dismissed_popup) return;
     header_->mouse_down(e);
     return;
   }
@@ -262,6 +261,7 @@ void ListView::open_row_menu(int32_t row, Point at, Modifiers modifiers) {
 }
 
 void ListView::open_header_menu(int column, Point at) {
+  if (press_dismissed_popup_) return;
   auto menu = std::make_unique<PopupMenu>();
   auto item = [](uint32_t item_command, const char* title, bool usable) {
     MenuItem i;
