@@ -362,7 +362,10 @@ TEST(RowSelection, AgreesWithASetOfRowsUnderRandomChanges) {
   for (int step = 0; step < 4000; ++step) {
     int32_t a = static_cast<int32_t>(random() % 300), b = static_cast<int32_t>(random() % 300);
     int32_t lo = std::min(a, b), hi = std::max(a, b);
+    bool reversed = a > b;  // the calls take the ends in either order
     if (random() % 8 == 0) hi = lo;
+    a = reversed ? hi : lo;
+    b = reversed ? lo : hi;
     switch (random() % 5) {
       case 0:
       case 1:
