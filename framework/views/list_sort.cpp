@@ -10,6 +10,11 @@ void heap_sort(std::span<const void*> items, ItemComparator compare, void* user)
   heap_sort(items, [compare, user](const void* a, const void* b) { return compare(user, a, b); });
 }
 
+void sort_items(std::span<const void*> items, ItemComparator compare, void* user) {
+  if (!compare && items.size() >= 2) ThrowError(err::kInvalidValue);
+  sort_items(items, [compare, user](const void* a, const void* b) { return compare(user, a, b); });
+}
+
 InsertionPlace find_insertion(std::span<const void* const> items, const void* item, ItemComparator compare,
                               void* user) {
   if (!compare) ThrowError(err::kInvalidValue);

@@ -21,17 +21,34 @@ struct Item {
 
 int by_key(const Item* a, const Item* b) { return (a->key > b->key) - (a->key < b->key); }
 
-TEST(HeapSort, SortsLikeTheStandardSortWhateverTheSize) {
+// Arrays of every shape: random with many or few equal keys, already
+// sorted, reversed, all equal, and an organ pipe (up then down).
+std::vector<Item> shaped(size_t n, int shape, std::mt19937& random) {
+  std::vector<Item> items(n);
+  for (size_t i = 0; i < n; ++i) {
+    int k = static_cast<int>(i);
+    int key = shape == 0 ? static_cast<int>(random() % 3)
+              : shape == 1 ? static_cast<int>(random() % 1'000'000)
+              : shape == 2 ? k
+              : shape == 3 ? -k
+              : shape == 4 ? 7
+                           : std::min(k, static_cast<int>(n) - k);
+    items[i] = {key, k};
+  }
+  return items;
+}
+
+template <typename Sort>
+void sorts_like_the_standard_sort(Sort sort) {
   std::mt19937 random(11);
-  for (size_t n : {0u, 1u, 2u, 3u, 4u, 5u, 17u, 64u, 1000u, 4097u}) {
-    for (int spread : {3, 1'000'000}) {  // many equal keys, then few
-      SCOPED_TRACE(std::to_string(n) + " items, keys below " + std::to_string(spread));
-      std::vector<Item> items(n);
-      for (size_t i = 0; i < n; ++i) items[i] = {static_cast<int>(random() % spread), static_cast<int>(i)};
+  for (size_t n : {0u, 1u, 2u, 3u, 4u, 5u, 16u, 17u, 64u, 1000u, 4097u}) {
+    for (int shape = 0; shape < 6; ++shape) {
+      SCOPED_TRACE(std::to_string(n) + " items of shape " + std::to_string(shape));
+      std::vector<Item> items = shaped(n, shape, random);
       std::vector<const Item*> ours, theirs;
       for (const Item& i : items) ours.push_back(&i);
       theirs = ours;
-      heap_sort(std::span(ours), by_key);
+      sort(std::span(ours));
       std::sort(theirs.begin(), theirs.end(), [](const Item* a, const Item* b) { return a->key < b->key; });
       for (size_t i = 0; i < n; ++i) ASSERT_EQ(ours[i]->key, theirs[i]->key);
       // The same items, each once.
@@ -40,6 +57,32 @@ TEST(HeapSort, SortsLikeTheStandardSortWhateverTheSize) {
       std::sort(serials.begin(), serials.end());
       for (size_t i = 0; i < n; ++i) ASSERT_EQ(serials[i], static_cast<int>(i));
     }
+  }
+}
+
+TEST(HeapSort, SortsLikeTheStandardSortWhateverTheShape) {
+  sorts_like_the_standard_sort([](std::span<const Item*> a) { heap_sort(a, by_key); });
+}
+
+TEST(SortItems, SortsLikeTheStandardSortWhateverTheShape) {
+  sorts_like_the_standard_sort([](std::span<const Item*> a) { sort_items(a, by_key); });
+}
+
+TEST(SortItems, AComparatorThatPartitionsBadlyStillSorts) {
+  // Every comparison counted: a sort that fell back to quadratic work on
+  // these shapes would need thousands of times more than n log n of them.
+  std::mt19937 random(3);
+  for (int shape = 0; shape < 6; ++shape) {
+    std::vector<Item> items = shaped(20000, shape, random);
+    std::vector<const Item*> a;
+    for (const Item& i : items) a.push_back(&i);
+    long comparisons = 0;
+    sort_items(std::span(a), [&](const Item* x, const Item* y) {
+      ++comparisons;
+      return by_key(x, y);
+    });
+    EXPECT_TRUE(std::is_sorted(a.begin(), a.end(), [](const Item* x, const Item* y) { return x->key < y->key; }));
+    EXPECT_LT(comparisons, 4 * 20000 * 15);  // quadratic work would be 200 million
   }
 }
 
@@ -54,7 +97,10 @@ TEST(HeapSort, TheCallbackFormPassesItsUserData) {
   std::vector<const void*> pointers;
   for (const Item& i : items) pointers.push_back(&i);
   bool descending = true;
+  std::vector<const void*> copy = pointers;
+  sort_items(std::span(copy), by_key_directed, &descending);
   heap_sort(std::span(pointers), by_key_directed, &descending);
+  EXPECT_EQ(copy, pointers);  // distinct keys: one order
   std::string keys;
   for (const void* p : pointers) keys += std::to_string(static_cast<const Item*>(p)->key);
   EXPECT_EQ(keys, "97531");
