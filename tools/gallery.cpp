@@ -15,6 +15,8 @@
 
 using namespace vh;
 
+void list_gallery(const std::string& folder);  // tools/gallery_lists.cpp
+
 namespace {
 
 constexpr const char* kSample =
@@ -217,5 +219,6 @@ int main(int argc, char** argv) {
   themes(folder);
   controls(folder);
   vh::gallery::controls(folder);
+  list_gallery(folder);
   return 0;
 }
