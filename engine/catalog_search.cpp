@@ -203,6 +203,48 @@ std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
                     4 * (last - start));
   const uint8_t* image = c.image.get();
   const char* image_end = reinterpret_cast<const char*>(image) + c.used;
+  // Whether item `i` (its signature passed) meets every criterion.
+  auto matches = [&](uint32_t i) {
+    uint32_t signature = read_be32(index.signatures + 4 * uint64_t{i});
+    bool may_narrow = narrow_possible && (signature & narrow_signature) == narrow_signature;
+    bool may_raw = (signature & raw_signature) == raw_signature;
+    if (!may_narrow && !may_raw) return false;
+    RecordView r;
+    if (!record_at(image, c.used, read_be32(index.offsets + 4 * uint64_t{i}), r)) return false;
+    if (full_check) {
+      if (size.on && !size.holds(r.size())) return false;
+      if (modified.on && !modified.holds(static_cast<uint64_t>(r.modified()))) return false;
+      if (created.on && !created.holds(static_cast<uint64_t>(r.created()))) return false;
+      if (!type_text.empty()) {
+        bool holds = r.type_length() ? contains_ignoring_case(r.stored_type(), type_text)
+                                     : code_matches[r.type_code()];
+        if (!holds) return false;
+      }
+    }
+    if (words.empty()) return r.encoding() == 1 ? may_raw : may_narrow;
+    std::string_view name = r.name();
+    if (r.encoding() == 1) {
+      if (!may_raw) return false;
+      std::string folded_name = fold_utf8(name);
+      for (const QueryWord& word : words)
+        if (!word.found_in_raw(folded_name)) return false;
+      return true;
+    }
+    if (!may_narrow) return false;
+    for (const QueryWord& word : words)
+      if (!word.cp1252->found_in(name, image_end)) return false;
+    return true;
+  };
+
+  if (common_signature == 0) {
+    // No name condition: every item is read, in order.
+    for (uint64_t i = uint64_t{start} + 1; i <= last; ++i) {
+      if (!matches(static_cast<uint32_t>(i))) continue;
+      results.push_back(static_cast<uint32_t>(i));
+      if (results.size() >= maximum) break;
+    }
+    return results;
+  }
   // The index is scanned a block at a time: the items whose signatures pass
   // are gathered first and their records fetched together, so the waits for
   // memory overlap instead of coming one after another.
@@ -221,45 +263,8 @@ std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
       if (offset < c.used) __builtin_prefetch(image + offset);
     }
     for (size_t k = 0; k < found; ++k) {
-      uint32_t i = candidates[k];
-      uint32_t signature = read_be32(index.signatures + 4 * uint64_t{i});
-      bool may_narrow = narrow_possible && (signature & narrow_signature) == narrow_signature;
-      bool may_raw = (signature & raw_signature) == raw_signature;
-      if (!may_narrow && !may_raw) continue;
-      RecordView r;
-      if (!record_at(image, c.used, read_be32(index.offsets + 4 * uint64_t{i}), r)) continue;
-      if (full_check) {
-        if (size.on && !size.holds(r.size())) continue;
-        if (modified.on && !modified.holds(static_cast<uint64_t>(r.modified()))) continue;
-        if (created.on && !created.holds(static_cast<uint64_t>(r.created()))) continue;
-        if (!type_text.empty()) {
-          bool holds = r.type_length() ? contains_ignoring_case(r.stored_type(), type_text)
-                                       : code_matches[r.type_code()];
-          if (!holds) continue;
-        }
-      }
-      std::string_view name = r.name();
-      bool all = true;
-      if (r.encoding() == 1) {
-        if (!may_raw) continue;
-        if (!words.empty()) {
-          std::string folded_name = fold_utf8(name);
-          for (const QueryWord& word : words)
-            if (!word.found_in_raw(folded_name)) {
-              all = false;
-              break;
-            }
-        }
-      } else {
-        if (!may_narrow) continue;
-        for (const QueryWord& word : words)
-          if (!word.cp1252->found_in(name, image_end)) {
-            all = false;
-            break;
-          }
-      }
-      if (!all) continue;
-      results.push_back(i);
+      if (!matches(candidates[k])) continue;
+      results.push_back(candidates[k]);
       if (results.size() >= maximum) return results;
     }
   }
