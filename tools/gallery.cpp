@@ -14,6 +14,8 @@
 
 using namespace vh;
 
+void list_gallery(const std::string& folder);  // tools/gallery_lists.cpp
+
 namespace {
 
 constexpr const char* kSample =
@@ -215,5 +217,6 @@ int main(int argc, char** argv) {
   icons(folder);
   themes(folder);
   controls(folder);
+  list_gallery(folder);
   return 0;
 }

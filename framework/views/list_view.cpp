@@ -1,0 +1,375 @@
+// List views: routing events to the scroller, the header and the rows;
+// drawing; the row and header menus; creation and the view classes.
+#include "framework/views/list_view.h"
+
+#include <algorithm>
+
+#include "framework/platform/popup_menu.h"
+#include "framework/platform/window.h"
+#include "framework/views/fonts.h"
+#include "framework/views/list_tree.h"
+#include "framework/views/name_text.h"
+#include "framework/views/resource_container.h"
+#include "services/appearance.h"
+#include "services/error.h"
+#include "services/theme_colours.h"
+
+namespace vh {
+namespace {
+
+// A held arrow or track steps again after a pause, then steadily.
+constexpr uint32_t kRepeatDelayMs = 300, kRepeatIntervalMs = 50;
+
+Scroller::Strips strips_for(ListView::Kind kind) {
+  Scroller::Strips s;
+  if (kind == ListView::Kind::kMultiColumn) s.header_height = s.box_height = ListView::kHeaderHeight;
+  return s;
+}
+
+uint32_t scroller_options_for(ListView::Kind kind, uint32_t options) {
+  return kind == ListView::Kind::kMultiColumn ? options | ListView::kMultiColumnScroller : options;
+}
+
+}  // namespace
+
+ListView::ListView(Kind kind, uint32_t scroller_options, int32_t row_height, uint32_t list_options,
+                   std::span<const ColumnDescription> columns)
+    : kind_(kind), scroller_(scroller_options_for(kind, scroller_options), strips_for(kind)), rows_(row_height, list_options) {
+  flags = view_flag::kWindowHidden | view_flag::kCanFocus;
+  if (kind == Kind::kMultiColumn) header_ = std::make_unique<ColumnHeader>(columns);
+  scroller_.set_line_step(rows_.row_height());
+  scroller_.invalidate = [this](const Rect& r) { invalidate_rect(r); };
+  scroller_.moved = [this] { place(); };
+  rows_.invalidate = [this](const Rect& r) { invalidate_rect(r.intersect(scroller_.content())); };
+  rows_.draw_row = [this](int32_t row, uint32_t state, DrawContext& c, const Rect& rect, const Rect& update) {
+    if (draw_row) draw_row(row, state, c, rect, update);
+  };
+  rows_.notice = [this](ListNotice k, int32_t row, Modifiers m) {
+    if (notice) notice(k, row, m);
+    else notify_parent(this, command, static_cast<uint32_t>(k), static_cast<uint32_t>(row), m, 0);
+  };
+  rows_.context_menu = [this](int32_t row, Point at, Modifiers m) { open_row_menu(row, at, m); };
+  rows_.key = [this](const KeyEvent& e) { return key ? key(e) : false; };
+  rows_.drag_start = [this](Point press, Point now, Modifiers m) {
+    if (drag_start) drag_start(press, now, m);
+  };
+  rows_.reveal = [this](int64_t top, int64_t bottom) { scroller_.reveal_vertically(top, bottom); };
+  if (header_) {
+    header_->invalidate = [this](const Rect& r) { invalidate_rect(r); };
+    header_->sort_changed = [this](int old_column, int new_column) {
+      if (sort_changed) sort_changed(old_column, new_column);
+    };
+    header_->menu = [this](int column, Point at, Modifiers) { open_header_menu(column, at); };
+    header_->set_cursor = [this](int cursor) {
+      if (Window* w = window()) w->layer().set_cursor(cursor);
+    };
+    header_->widths_changed = [this] { layout(); };
+  }
+}
+
+ListView::~ListView() { stop_repeat(); }
+
+void ListView::dispose() {
+  stop_repeat();
+  scroller_.retire();
+  rows_.retire();
+  if (header_) header_->retire();
+}
+
+// [SECTION] Layout
+
+void ListView::layout() {
+  scroller_.check();
+  scroller_.set_frame(bounds);
+  Rect content = scroller_.content();
+  int64_t width = header_ ? header_->total_width() : content.width();
+  int64_t height = rows_.rows_height() + ((rows_.options() & list_option::kReachBelowLast) ? 1 : 0);
+  scroller_.set_content_size(width, height);
+  place();
+}
+
+void ListView::place() {
+  Rect content = scroller_.content();
+  int32_t left = content.left - static_cast<int32_t>(scroller_.x());
+  int32_t right = content.right;
+  if (header_) right = left + std::max(header_->total_width(), content.width());
+  rows_.place(left, content.top - scroller_.y(), right);
+  if (header_) header_->place(left, scroller_.header_strip());
+}
+
+void ListView::bounds_changed(const Rect&, const Rect&) { layout(); }
+
+void ListView::set_row_count(int32_t count) {
+  rows_.set_row_count(count);
+  layout();
+}
+
+void ListView::set_row_height(int32_t height) {
+  rows_.set_row_height(height);
+  scroller_.set_line_step(height);
+  layout();
+}
+
+void ListView::set_small_icons(bool small, int icon_column) {
+  rows_.check();
+  uint16_t w = small ? 24 : 40;
+  if (header_) header_->set_widths(icon_column, w, w, w, w);
+  set_row_height(small ? 18 : 34);
+  invalidate();
+}
+
+Rect ListView::cell_rect(const Rect& row_rect, int column) const {
+  if (!header_) return row_rect;
+  auto span = header_->column_span(column);
+  if (!span) return {row_rect.left, row_rect.top, row_rect.left, row_rect.bottom};
+  return {span->left, row_rect.top, span->right, row_rect.bottom};
+}
+
+// [SECTION] Drawing
+
+void ListView::draw(DrawContext& c, const Rect& update, uint32_t) {
+  using namespace theme;
+  rows_.check();
+  DrawStateGuard guard(c);
+  Rect outer = c.clip();
+  bool usable = enabled() && window_shown();
+  scroller_.draw_frame(c, active(), usable);
+  int32_t m = scroller_.margin();
+  Rect content = scroller_.content();
+  Rect body{content.left - m, content.top - m, content.right + m, content.bottom + m};
+  if (header_ && !scroller_.header_strip().empty()) {
+    c.set_clip(outer.intersect(scroller_.header_strip()));
+    header_->draw(c, usable);
+  }
+  if (!scroller_.left_strip().empty()) {
+    c.set_clip(outer.intersect(scroller_.left_strip()));
+    c.set_theme_colour(kListHeaderFace);
+    c.fill_rect(scroller_.left_strip());
+  }
+  c.set_clip(outer.intersect(body));
+  c.set_theme_colour(kListBody);
+  c.fill_rect(body);
+  c.set_clip(outer.intersect(content));
+  if (header_) header_->draw_bodies(c, content.top, content.bottom, std::max(content.right, rows_.right()));
+  rows_.draw(c, update.intersect(content));
+  c.set_clip(outer);
+  scroller_.draw_bars(c, usable);
+}
+
+// [SECTION] Mouse
+
+void ListView::mouse_down(const MouseEvent& e) {
+  View::mouse_down(e);
+  Point p{e.x, e.y};
+  press_dismissed_popup_ = e.dismissed_popup;
+  if (e.button == 1 && scroller_.press(p)) {
+    press_ = Press::kScroller;
+    if (scroller_.pressing()) start_repeat();
+    return;
+  }
+  if (header_ && scroller_.header_strip().contains(p)) {
+    if (e.button == 1) press_ = Press::kHeader;
+    header_->mouse_down(e);
+    return;
+  }
+  if (scroller_.content().contains(p)) {
+    if (e.button == 1) press_ = Press::kRows;
+    rows_.mouse_down(e);
+  }
+}
+
+void ListView::mouse_move(const MouseEvent& e) {
+  Point p{e.x, e.y};
+  switch (press_) {
+    case Press::kScroller: scroller_.drag(p); return;
+    case Press::kHeader: header_->mouse_move(e); return;
+    case Press::kRows: rows_.mouse_move(e); return;
+    case Press::kNone:
+      if (scroller_.content().contains(p)) rows_.mouse_move(e);
+      else rows_.mouse_leave();
+      return;
+  }
+}
+
+void ListView::mouse_up(const MouseEvent& e) {
+  View::mouse_up(e);
+  if (e.button != 1) return;
+  Press was = press_;
+  press_ = Press::kNone;
+  switch (was) {
+    case Press::kScroller:
+      stop_repeat();
+      scroller_.release();
+      return;
+    case Press::kHeader: header_->mouse_up(e); return;
+    case Press::kRows: rows_.mouse_up(e); return;
+    case Press::kNone: return;
+  }
+}
+
+void ListView::mouse_leave(const MouseEvent& e) {
+  View::mouse_leave(e);
+  rows_.mouse_leave();
+}
+
+void ListView::mouse_wheel(const MouseEvent& e) {
+  if (!enabled()) return;
+  scroller_.wheel(e);
+}
+
+void ListView::start_repeat() {
+  stop_repeat();
+  Window* w = window();
+  if (!w) return;
+  repeat_window_ = w;
+  repeat_ = w->layer().loop().create_timer(repeat_tick, this, kRepeatDelayMs, true);
+}
+
+void ListView::stop_repeat() {
+  if (!repeat_) return;
+  if (repeat_window_ && repeat_window_->layer().alive(repeat_window_)) repeat_window_->layer().loop().dispose_timer(repeat_);
+  repeat_ = nullptr;
+  repeat_window_ = nullptr;
+}
+
+void ListView::repeat_tick(void* data, Timer* timer) {
+  auto* list = static_cast<ListView*>(data);
+  list->scroller_.repeat();
+  list->repeat_window_->layer().loop().restart_timer(timer, kRepeatIntervalMs, true);
+}
+
+// [SECTION] Menus
+
+void ListView::open_menu(std::unique_ptr<PopupMenu> menu, Point at) {
+  Window* w = window();
+  if (!w || !parent) return;
+  if (!menu->handler)
+    menu->handler = [w](PopupMenu*, const Notice& n) {
+      if (n.kind == 1) w->send_command(n.command, n.modifiers);
+    };
+  w->current_menu = std::move(menu);
+  Point screen = w->content_to_screen(parent->to_window(at));
+  w->current_menu->open(w->layer(), {screen.x, screen.y, screen.x, screen.y}, 0);
+}
+
+void ListView::open_row_menu(int32_t row, Point at, Modifiers modifiers) {
+  // A press that closed another menu opens none of its own.
+  if (!context_menu || press_dismissed_popup_) return;
+  auto menu = std::make_unique<PopupMenu>();
+  if (!context_menu(row, *menu, modifiers) || menu->empty()) return;
+  open_menu(std::move(menu), at);
+}
+
+void ListView::open_header_menu(int column, Point at) {
+  if (press_dismissed_popup_) return;
+  auto menu = std::make_unique<PopupMenu>();
+  auto item = [](uint32_t item_command, const char* title, bool usable) {
+    MenuItem i;
+    i.command = item_command;
+    i.title = title;
+    i.flags = usable ? 0 : kMenuItemDisabled;
+    return i;
+  };
+  menu->add_item(item(kMoveColumnLeft, "Move Column Left", header_->can_move_left(column)));
+  menu->add_item(item(kMoveColumnRight, "Move Column Right", header_->can_move_right(column)));
+  menu->handler = [this, column](PopupMenu*, const Notice& n) {
+    if (!header_ || header_->mark() != ColumnHeader::kValidMark) return;
+    if (n.kind == 1) header_->move_column(column, n.command == kMoveColumnLeft ? -1 : 1);
+    header_->set_menu_column(ColumnHeader::kNoColumn);
+  };
+  open_menu(std::move(menu), at);
+}
+
+// [SECTION] Keys and state
+
+void ListView::key_down(const KeyEvent& e) {
+  if (!enabled()) return;
+  if (scroller_.key(e)) return;
+  rows_.key_down(e);
+}
+
+void ListView::state_changed(uint16_t old_flags, uint16_t new_flags) {
+  rows_.set_active(new_flags & view_flag::kActive);
+  uint16_t look = view_flag::kActive | view_flag::kEnabled | view_flag::kWindowShown;
+  if ((old_flags ^ new_flags) & look) invalidate();
+}
+
+// [SECTION] Creation and classes
+
+namespace {
+void apply_creation(View& v, const Rect& bounds, uint32_t creation_flags, uint32_t command_number) {
+  v.bounds = bounds;
+  v.command = command_number;
+  v.options = static_cast<uint8_t>(creation_flags & 0xFF);
+  v.flags = view_flag::kWindowHidden | view_flag::kCanFocus;
+  if (creation_flags & 0x100) v.flags |= view_flag::kVisible;
+  if (!(creation_flags & 0x200)) v.flags |= view_flag::kEnabled;
+}
+}  // namespace
+
+std::unique_ptr<ListView> make_list(const Rect& bounds, uint32_t creation_flags, uint32_t command,
+                                    uint32_t scroller_options, int32_t row_height, uint32_t list_options) {
+  if (row_height <= 0) ThrowError(err::kInvalidValue);
+  auto list = std::make_unique<ListView>(ListView::Kind::kPlain, scroller_options, row_height, list_options);
+  list->view_class = &list_class();
+  apply_creation(*list, bounds, creation_flags, command);
+  list->layout();
+  return list;
+}
+
+std::unique_ptr<ListView> make_multi_column_list(const Rect& bounds, uint32_t creation_flags, uint32_t command,
+                                                 uint32_t scroller_options, int32_t row_height, uint32_t list_options,
+                                                 std::span<const ColumnDescription> columns) {
+  if (row_height <= 0) ThrowError(err::kInvalidValue);
+  auto list = std::make_unique<ListView>(ListView::Kind::kMultiColumn, scroller_options, row_height, list_options, columns);
+  list->view_class = &multi_column_list_class();
+  apply_creation(*list, bounds, creation_flags, command);
+  list->layout();
+  return list;
+}
+
+const ViewClass& list_class() {
+  static const ViewClass c{four_cc("LSTS"), 48, [] {
+                             return std::unique_ptr<View>(new ListView(ListView::Kind::kPlain, 0, 18, 0));
+                           }};
+  return c;
+}
+
+const ViewClass& multi_column_list_class() {
+  static const ViewClass c{four_cc("CLST"), 48, [] {
+                             ColumnDescription one{"", 0, 100, 100, 16, 4000, 0};
+                             return std::unique_ptr<View>(
+                                 new ListView(ListView::Kind::kMultiColumn, 0, 18, 0, std::span(&one, 1)));
+                           }};
+  return c;
+}
+
+void register_list_classes() {
+  register_view_class(&list_class());
+  register_view_class(&multi_column_list_class());
+  register_view_class(&tree_class());
+}
+
+// [SECTION] Row drawing helpers
+
+void draw_row_background(DrawContext& c, const Rect& row, uint32_t state) {
+  if (!(state & kRowSelected)) return;
+  c.set_theme_colour(theme::kListSelection);
+  if (state & kRowListActive) c.fill_rect(row);
+  else c.frame_rect(row, 1);
+}
+
+void draw_cell_name(DrawContext& c, const Rect& cell, std::string_view bytes, uint16_t encoding, int16_t inset,
+                    uint32_t state, unsigned font_number) {
+  if (cell.empty() || bytes.empty()) return;
+  bool selected = (state & kRowSelected) && (state & kRowListActive);
+  Colour ink = theme_colour(selected ? theme::kListSelectedText : theme::kListText);
+  Font f = font_for_number(font_number);
+  int32_t x = cell.left + (inset > 0 ? inset : 0);
+  if (inset < 0) x = cell.right + inset - measure_name(f, bytes, encoding);
+  int32_t y = (cell.top + cell.bottom - line_height(f)) / 2;
+  Rect clip{cell.left + 1, cell.top, cell.right - 1, cell.bottom};
+  draw_name(c, f, x, y, &clip, bytes, encoding, ink);
+}
+
+}  // namespace vh
