@@ -10,6 +10,7 @@
 #include "framework/views/pictures.h"
 #include "services/appearance.h"
 #include "services/theme_colours.h"
+#include "tools/gallery_controls.h"
 #include "tools/png_writer.h"
 
 using namespace vh;
@@ -218,5 +219,6 @@ int main(int argc, char** argv) {
   themes(folder);
   controls(folder);
   list_gallery(folder);
+  vh::gallery::controls(folder);
   return 0;
 }

@@ -48,7 +48,11 @@ class PopupMenu {
   void add_item(const MenuItem& item, size_t position = SIZE_MAX);
   void add_separator() { add_item(MenuItem{0, "", 0, 0, 0, 0, true}); }
   const std::vector<MenuItem>& items() const { return items_; }
+  // An item to change in place (its check, its title); index below the count.
+  MenuItem& item(size_t index) { return items_.at(index); }
+  void clear() { items_.clear(); }
   bool empty() const { return items_.empty(); }
+  uint32_t options() const { return options_; }
 
   // (menu, notice): kind 1 with the item's command, index and extra word;
   // kind 10 with index -1 when dismissed.

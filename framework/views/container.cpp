@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "framework/views/focus.h"
 #include "framework/views/resource_container.h"
 #include "services/alerts.h"
 #include "services/big_endian.h"
@@ -76,7 +77,8 @@ Point Container::to_window(Point p) const {
 void Container::set_focused_child(View* child) {
   if (child) {
     bool mine = std::any_of(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
-    if (!mine || !(child->flags & view_flag::kCanFocus)) ThrowError(err::kInvalidValue);
+    bool takes = child->flags & (view_flag::kCanFocus | view_flag::kTabStop);
+    if (!mine || !takes) ThrowError(err::kInvalidValue);
   }
   if (child == focused_) return;
   View* old = focused_;
@@ -224,7 +226,8 @@ void Container::key_event(const KeyEvent& e, int which) {
       return;
     }
     if ((key_options & kTabMovesFocus) && e.code == Key::kTab) {
-      move_focus(e.modifiers.has(Mod::kShift));
+      // Tab walks the stops of the whole subtree (focus.h).
+      tab_to_next(*this, e.modifiers.has(Mod::kShift));
       return;
     }
   }
@@ -232,25 +235,6 @@ void Container::key_event(const KeyEvent& e, int which) {
   if (which == 1) focused_->key_up(e);
   else if (which == 2) focused_->key_repeat(e);
   else focused_->key_down(e);
-}
-
-void Container::move_focus(bool backwards) {
-  size_t n = children_.size();
-  if (n == 0) return;
-  // The search starts after the focused child; with none focused, Tab
-  // starts at the first child and Shift-Tab at the last.
-  size_t start = backwards ? 0 : n - 1;
-  for (size_t i = 0; i < n; ++i)
-    if (children_[i].get() == focused_) start = i;
-  for (size_t step = 1; step <= n; ++step) {
-    size_t i = backwards ? (start + n - step) % n : (start + step) % n;
-    View* c = children_[i].get();
-    if ((c->flags & view_flag::kCanFocus) && c->enabled() && c->visible() && c->window_shown()) {
-      set_focused_child(c);
-      c->invalidate();
-      return;
-    }
-  }
 }
 
 void Container::key_down(const KeyEvent& e) { key_event(e, 0); }

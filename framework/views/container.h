@@ -68,8 +68,6 @@ class Container : public View, public ChildList {
   MouseEvent inside(const MouseEvent& e) const;
   void set_under_mouse(View* child, const MouseEvent& e);
   void key_event(const KeyEvent& e, int which);
-  // Tab: the next (or previous) child that can take the focus.
-  void move_focus(bool backwards);
 
   std::vector<std::unique_ptr<View>> children_;
   View* focused_ = nullptr;

@@ -2,6 +2,7 @@
 #include "framework/views/controls.h"
 
 #include "framework/views/container.h"
+#include "framework/views/focus.h"
 #include "framework/views/name_text.h"
 #include "framework/views/pictures.h"
 #include "framework/views/resource_container.h"
@@ -10,22 +11,30 @@
 #include "services/theme_colours.h"
 
 namespace vh {
-namespace {
 
 void apply_creation(View& v, const Rect& bounds, uint32_t creation_flags, uint32_t command) {
   v.bounds = bounds;
   v.command = command;
   v.options = static_cast<uint8_t>(creation_flags & 0xFF);
-  v.flags = view_flag::kWindowHidden;
+  // The kind's own focus flags (set when the view was made) stay.
+  v.flags = view_flag::kWindowHidden | (v.flags & (view_flag::kCanFocus | view_flag::kTabStop));
   if (creation_flags & creation::kVisible) v.flags |= view_flag::kVisible;
   if (!(creation_flags & creation::kDisabled)) v.flags |= view_flag::kEnabled;
   if (creation_flags & creation::kEmphasis) v.look_bits |= look::kDefault;
   v.look_bits |= look::kDimmed;  // not yet in a shown window
 }
 
-}  // namespace
-
 // [SECTION] Push button
+
+PushButton::PushButton() { flags |= view_flag::kTabStop; }
+
+void PushButton::key_down(const KeyEvent& e) {
+  // Space presses a button that holds the focus (it gets the focus from
+  // Tab only).
+  if (e.code != Key::kSpace || e.modifiers.has(Mod::kControlOrCommand)) return;
+  if (!enabled() || !window_shown()) return;
+  notify_parent(this, command, e.modifiers.has(Mod::kAlt) ? 2 : 1, 0, e.modifiers, 0);
+}
 
 void PushButton::read_record(const uint8_t* data, uint32_t length) {
   if (length < 12) return;
@@ -47,7 +56,8 @@ void PushButton::set_window_inactive(bool inactive) {
   invalidate();
 }
 
-void PushButton::state_changed(uint16_t, uint16_t new_flags) {
+void PushButton::state_changed(uint16_t old_flags, uint16_t new_flags) {
+  if ((old_flags ^ new_flags) & view_flag::kActive) invalidate();  // the focus ring
   bool usable = (new_flags & view_flag::kEnabled) && !(new_flags & view_flag::kWindowHidden);
   set_look(usable ? static_cast<uint8_t>(look_bits & ~look::kDimmed) : static_cast<uint8_t>(look_bits | look::kDimmed));
 }
@@ -102,6 +112,7 @@ void PushButton::draw(DrawContext& c, const Rect&, uint32_t) {
   int32_t x = (bounds.left + bounds.right - w) / 2, y = (bounds.top + bounds.bottom - h) / 2;
   if (highlighted()) ++x, ++y;
   draw_text_run(c, f, x, y, &bounds, title, ink);
+  if (active() && !faded) draw_focus_ring(c, {bounds.left + 3, bounds.top + 3, bounds.right - 3, bounds.bottom - 3});
 }
 
 // [SECTION] Labels

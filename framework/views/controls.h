@@ -19,8 +19,15 @@ inline constexpr uint32_t kDisabled = 0x200;
 inline constexpr uint32_t kEmphasis = 0x400;  // the default button
 }  // namespace creation
 
+// Applies creation flags (visible, disabled, emphasis, the options byte)
+// and a command to a control made by code; the kind's own focus flags stay.
+void apply_creation(View& v, const Rect& bounds, uint32_t creation_flags, uint32_t command);
+
+// A push button. It takes the focus from Tab (not from a click); Space
+// then presses it.
 class PushButton : public View {
  public:
+  PushButton();
   std::string title;
   uint16_t value = 0;
 
@@ -30,6 +37,7 @@ class PushButton : public View {
   void mouse_up(const MouseEvent& e) override;
   void mouse_enter(const MouseEvent& e) override;
   void mouse_leave(const MouseEvent& e) override;
+  void key_down(const KeyEvent& e) override;
   void state_changed(uint16_t old_flags, uint16_t new_flags) override;
 
   bool highlighted() const { return look_bits & look::kHighlighted; }

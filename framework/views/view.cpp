@@ -118,6 +118,8 @@ void register_view_class(const ViewClass* view_class) {
   if (std::find(r.begin(), r.end(), view_class) == r.end()) r.push_back(view_class);
 }
 
+size_t registered_view_class_count() { return registry().size(); }
+
 const ViewClass* find_view_class(uint32_t type) {
   for (const ViewClass* c : registry())
     if (c->type == type) return c;

@@ -168,5 +168,6 @@ void dispose_view(View* view);
 // The view classes: built-in ones and those registered at start-up.
 const ViewClass* find_view_class(uint32_t type);
 void register_view_class(const ViewClass* view_class);
+size_t registered_view_class_count();
 
 }  // namespace vh
