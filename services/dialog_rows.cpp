@@ -41,6 +41,16 @@ const char* drive_kind_text(uint32_t drive_kind) {
   }
 }
 
+// Names hold no 0 byte, so a shorter name padded with zeros sorts before
+// the longer names it begins, as the folded text order has it.
+void set_folded_key(DialogRow& row, std::string_view name) {
+  for (size_t half = 0; half < 2; ++half) {
+    uint64_t key = 0;
+    for (size_t i = half * 8; i < half * 8 + 8; ++i) key = key << 8 | (i < name.size() ? fold_byte(name[i]) : 0);
+    row.key[half] = key;
+  }
+}
+
 }  // namespace
 
 uint16_t volume_row_icon(uint32_t kind) {
@@ -80,6 +90,7 @@ void DialogRows::fill_from_listing(const FolderListing& listing, int sort_column
     r.size = e.description.size;
     r.modified = e.description.modified;
     r.icon = icon_for_type(listing.type(e));
+    set_folded_key(r, listing.name(e));
     rows_.push_back(r);
   }
   sort(sort_column);
@@ -114,6 +125,7 @@ void DialogRows::fill_from_volumes(const std::vector<VolumeInfo>& volumes, const
     r.type_offset = add_text(kind);
     r.type_length = static_cast<uint8_t>(kind.size());
     r.size = v.capacity;
+    set_folded_key(r, v.name);
     rows_.push_back(r);
   }
   sort(dialog_column::kName);
@@ -121,7 +133,11 @@ void DialogRows::fill_from_volumes(const std::vector<VolumeInfo>& volumes, const
 
 void DialogRows::sort(int column) {
   if (column == ColumnHeader::kNoColumn) return;
-  auto by_name = [this](const DialogRow& a, const DialogRow& b) { return folded_compare(name(a), name(b)); };
+  auto by_name = [this](const DialogRow& a, const DialogRow& b) {
+    if (a.key[0] != b.key[0]) return a.key[0] < b.key[0] ? -1 : 1;
+    if (a.key[1] != b.key[1]) return a.key[1] < b.key[1] ? -1 : 1;
+    return folded_compare(name(a), name(b));
+  };
   auto compare = [&](const DialogRow& a, const DialogRow& b) -> int {
     switch (column) {
       case dialog_column::kSize:
