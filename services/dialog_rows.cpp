@@ -18,14 +18,14 @@ namespace {
 
 const ColumnDescription kColumns[dialog_column::kCount] = {
     {"", 0, 22, 22, 22, 22, column_flag::kFixed | column_flag::kNotSortable},
-    {"Name", 4, 150, 150, 60, 600, column_flag::kInitiallySorted},
-    {"Size", -6, 52, 52, 36, 200, 0},
-    {"Kind", 6, 70, 70, 36, 300, 0},
-    {"Modified", 6, 104, 104, 50, 300, 0},
+    {"Name", 4, 112, 112, 60, 600, column_flag::kInitiallySorted},
+    {"Size", -6, 50, 50, 36, 200, 0},
+    {"Kind", 6, 56, 56, 36, 300, 0},
+    {"Modified", 6, 86, 86, 50, 300, 0},
 };
 
-// Dates in the list: short date and time, local.
-constexpr uint32_t kRowDateFlags = date_flags::kShortDate | date_flags::kTime | date_flags::kToLocal;
+// Dates in the list: the short date, local (the time is in Get Info).
+constexpr uint32_t kRowDateFlags = date_flags::kShortDate | date_flags::kToLocal;
 
 bool is_folder_kind(uint32_t kind) {
   return (kind & item_kind::kFolder) || (kind & item_kind::kAliasFolder) || (kind & kRowKindVolume);
