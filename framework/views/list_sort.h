@@ -9,11 +9,13 @@
 // (user data, item a, item b) callback.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <algorithm>
 #include <utility>
+
+#include "services/error.h"
 
 namespace vh {
 
@@ -183,9 +185,22 @@ InsertionPlace find_insertion(std::span<const T> items, const T& item, Compare c
 
 using ItemComparator = int (*)(void* user, const void* a, const void* b);
 
-void heap_sort(std::span<const void*> items, ItemComparator compare, void* user);
-void sort_items(std::span<const void*> items, ItemComparator compare, void* user);
-InsertionPlace find_insertion(std::span<const void* const> items, const void* item, ItemComparator compare,
-                              void* user);
+// A missing comparator raises 65538 (unless there is nothing to compare).
+inline void heap_sort(std::span<const void*> items, ItemComparator compare, void* user) {
+  if (!compare && items.size() >= 2) ThrowError(err::kInvalidValue);
+  heap_sort(items, [compare, user](const void* a, const void* b) { return compare(user, a, b); });
+}
+
+inline void sort_items(std::span<const void*> items, ItemComparator compare, void* user) {
+  if (!compare && items.size() >= 2) ThrowError(err::kInvalidValue);
+  sort_items(items, [compare, user](const void* a, const void* b) { return compare(user, a, b); });
+}
+
+inline InsertionPlace find_insertion(std::span<const void* const> items, const void* item, ItemComparator compare,
+                                     void* user) {
+  if (!compare) ThrowError(err::kInvalidValue);
+  return find_insertion<const void*>(items, item,
+                                     [compare, user](const void* a, const void* b) { return compare(user, a, b); });
+}
 
 }  // namespace vh

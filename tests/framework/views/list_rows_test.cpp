@@ -9,7 +9,6 @@
 #include <string>
 
 #include "framework/platform/popup_menu.h"
-#include "framework/views/list_selection.h"
 #include "list_fixture.h"
 
 namespace vh {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/views/fonts.h"
+#include "framework/views/list_tree.h"
+#include "framework/views/resource_container.h"
 #include "framework/views/name_text.h"
 #include "list_fixture.h"
 #include "services/theme_colours.h"
@@ -137,6 +139,27 @@ TEST_F(DrawingTest, TheBodyShowsTheSortColumnAndTheMessage) {
     for (int32_t x = strip.left; x < strip.left + 120; ++x)
       if (c.pixel(x, yy) == theme_colour(theme::kListHeaderText)) ++title_pixels;
   EXPECT_GT(title_pixels, 10);
+}
+
+}  // namespace
+}  // namespace vh
+
+namespace vh {
+namespace {
+
+TEST(ListClasses, AreRegisteredOnceAndCreateTakingFocus) {
+  register_list_classes();
+  register_list_classes();  // twice leaves one entry each
+  for (const char* type : {"LSTS", "CLST", "HLST"}) {
+    SCOPED_TRACE(type);
+    uint32_t code = (uint32_t(type[0]) << 24) | (uint32_t(type[1]) << 16) | (uint32_t(type[2]) << 8) | uint32_t(type[3]);
+    const ViewClass* c = find_view_class(code);
+    ASSERT_NE(c, nullptr);
+    std::unique_ptr<View> v = c->create();
+    EXPECT_TRUE(v->flags & view_flag::kCanFocus);
+  }
+  EXPECT_EQ(find_view_class(four_cc("LSTS")), &list_class());
+  EXPECT_EQ(find_view_class(four_cc("CLST")), &multi_column_list_class());
 }
 
 }  // namespace
