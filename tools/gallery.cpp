@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
   icons(folder);
   themes(folder);
   controls(folder);
-  vh::gallery::controls(folder);
   list_gallery(folder);
+  vh::gallery::controls(folder);
   return 0;
 }
