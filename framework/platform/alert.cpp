@@ -187,9 +187,12 @@ void install_alert_presenter(WindowLayer& layer) {
       auto callback = r.on_choose;
       auto holder = std::make_shared<Alert*>(nullptr);
       r.on_choose = [callback, holder](int button, uint32_t command) {
+        // Closing the alert destroys this very function and what it holds:
+        // take what is needed first.
+        auto keep = callback;
         Alert* self = *holder;
         close_alert(self);
-        callback(button, command);
+        keep(button, command);
       };
       *holder = open_alert(*g_layer, r, true);
     } else {

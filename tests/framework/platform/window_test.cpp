@@ -375,6 +375,33 @@ TEST(WindowResize, GripResizesWithinLimits) {
   EXPECT_EQ(w->content_bounds().height(), 60);  // the minimum
 }
 
+// Choosing a button closes the alert, which destroys the callback's own
+// holder: the callback must still run whole, with what it captured.
+TEST(AlertCallbacks, RunAfterTheirAlertCloses) {
+  HeadlessPlatform platform;
+  WindowLayer layer(platform);
+  install_alert_presenter(layer);
+  std::string heard;
+  std::string long_capture(200, 'x');  // kept on the heap by the callback
+  AlertRequest request;
+  request.title = "Question";
+  request.message = "Go on?";
+  request.button_titles[0] = "Yes";
+  request.commands[0] = 1001;
+  request.on_choose = [&heard, long_capture](int button, uint32_t command) {
+    heard = long_capture.substr(0, 3) + std::to_string(button) + ":" + std::to_string(command);
+  };
+  ShowAlert(request);
+  ASSERT_EQ(open_alerts().size(), 1u);
+  open_alerts()[0]->choose(1);
+  EXPECT_TRUE(open_alerts().empty());
+  EXPECT_EQ(heard, "xxx1:1001");
+  SetAlertPresenter(nullptr);
+  SetBeeper(nullptr);
+  SetQuitLoopRunner(nullptr);
+  SetFatalHandlerInstaller(nullptr);
+}
+
 TEST(FatalError, EveryCommandThenEndsTheProgram) {
   HeadlessPlatform platform;
   WindowLayer layer(platform);
