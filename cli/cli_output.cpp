@@ -30,6 +30,16 @@ size_t utf8_length(std::string_view s, size_t i) {
   return n;
 }
 
+// True when escaped() writes the character at `i` as an escape (a control
+// character or a byte that is not valid UTF-8), which starts with a
+// backslash.
+bool written_as_escape(std::string_view s, size_t i) {
+  unsigned char b = static_cast<unsigned char>(s[i]);
+  size_t n = utf8_length(s, i);
+  return n == 0 || (n == 1 && (b < 0x20 || b == 0x7F)) ||
+         (n == 2 && b == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0);
+}
+
 void hex_escape(std::string& out, const char* prefix, unsigned value, int digits) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%s%0*x", prefix, digits, value);
@@ -89,8 +99,12 @@ std::string escaped(std::string_view text) {
       hex_escape(out, "\\u", static_cast<unsigned char>(text[i + 1]), 4);
       i += 2;
     } else {
-      // A backslash that would read as the start of an escape is doubled.
-      if (b == '\\' && i + 1 < text.size() && std::strchr("trnxu\\", text[i + 1])) out += '\\';
+      // A backslash that would read as the start of an escape is doubled:
+      // before the letters of the escapes, a backslash, or a character
+      // written as an escape ("\\" then "\r" must not read as "\\r").
+      if (b == '\\' && i + 1 < text.size() &&
+          (std::memchr("trnxu\\", text[i + 1], 6) || written_as_escape(text, i + 1)))
+        out += '\\';
       out.append(text.substr(i, n));
       i += n;
     }
