@@ -10,6 +10,7 @@
 #include "framework/views/list_view.h"
 #include "framework/views/view_factory.h"
 #include "services/dropped_data.h"
+#include "services/file_dialog.h"
 #include "services/file_system.h"
 #include "windows/catalogs_window.h"
 #include "windows/cataloging_window.h"
@@ -28,6 +29,7 @@ Application::Application(WindowLayer& layer, std::string data_folder)
 Application::~Application() {
   // The jobs' windows and alerts go before the layer's other windows.
   jobs_.clear();
+  dispose_dialog(choose_dialog_);
   layer_.command_dispatcher = nullptr;
   layer_.quit_handler = nullptr;
 }
@@ -40,6 +42,7 @@ void Application::start() {
   register_list_classes();
   catalogs_ = std::make_unique<CatalogsWindow>(layer_, rows_);
   catalogs_->on_drop = [this](const DroppedData& data) { add_dropped(data); };
+  if (trace) catalogs_->refreshed = [this] { trace_rows(); };
   find_ = std::make_unique<FindWindow>(layer_);
   // The catalogs load behind the windows, one file per turn of the loop.
   create_loader();
@@ -49,6 +52,10 @@ void Application::start() {
   catalogs_->window()->show(true);
   layer_.activate(catalogs_->window());
   find_->show_for_every_catalog();
+  if (trace) {
+    trace_layout();
+    trace("ready");
+  }
   if (!settings_problem_.empty()) {
     AlertRequest r;
     r.title = "Settings";
@@ -61,6 +68,7 @@ void Application::start() {
 
 void Application::quit() {
   quitting_ = true;
+  if (trace) trace("quit");
   try {
     save_settings();
   } catch (...) {
@@ -95,6 +103,27 @@ void Application::create_loader() {
 }
 
 void Application::row_added() { catalogs_->refresh(); }
+
+void Application::trace_rows() {
+  ListView* list = catalogs_->list();
+  trace("rows " + std::to_string(rows_.size()));
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    Rect r = list->rows().row_rect(static_cast<int32_t>(i));
+    trace("row " + std::to_string(i) + " " + std::to_string(r.left + 60) + " " +
+          std::to_string((r.top + r.bottom) / 2) + " " + rows_.rows()[i]->name);
+  }
+}
+
+void Application::trace_layout() {
+  ColumnHeader* header = catalogs_->list()->header();
+  for (size_t c = 0; c < header->count(); ++c)
+    trace("width " + std::to_string(c) + " " + std::to_string(header->column(static_cast<int>(c)).width));
+  if (auto span = header->column_span(kColumnName)) {
+    const Rect& strip = header->strip();
+    trace("edge " + std::to_string(kColumnName) + " " + std::to_string(span->right) + " " +
+          std::to_string((strip.top + strip.bottom) / 2));
+  }
+}
 
 const ItemRef* Application::catalogs_folder() const { return loader_ ? loader_->folder() : nullptr; }
 
@@ -156,6 +185,7 @@ CatalogingWindow* Application::start_cataloging(const std::string& path, bool ej
   jobs_.push_back(std::make_unique<CatalogingWindow>(layer_, rows_, catalogs_folder(), item.get(), display, eject,
                                                      std::move(hooks)));
   CatalogingWindow* job = jobs_.back().get();
+  if (trace) trace("cataloging " + display.text);
   job->begin();
   return job;
 }
@@ -168,6 +198,7 @@ void Application::job_finished(CatalogingWindow& job, CatalogRow* row) {
   }
   catalogs_->refresh();
   if (row) catalogs_->select(row->number);
+  if (trace) trace(row ? "catalogued " + row->name : "not catalogued");
   // The job is still on the stack: it goes on a later turn.
   CatalogingWindow* done = &job;
   layer_.loop().post_task([this, done] {

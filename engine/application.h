@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <memory>
@@ -34,6 +35,7 @@ namespace vh {
 class CatalogingWindow;
 class CatalogsWindow;
 class DroppedData;
+class FileDialog;
 class FindWindow;
 
 // A folder or volume to catalogue, as the choose dialog or a drop gives it.
@@ -57,6 +59,9 @@ class Application {
   // Saves the settings file and stops the event loop.
   void quit();
   bool quitting() const { return quitting_; }
+  // A line for each change a test driving the real program must see (the
+  // rows, where to click, the column widths, jobs); none when unset.
+  std::function<void(const std::string& line)> trace;
 
   // [SECTION] Settings (application_settings.cpp)
   // Reads the settings file and applies what it holds; a damaged or foreign
@@ -88,6 +93,7 @@ class Application {
   const RenameDialog* rename_dialog(uint16_t catalog) const;
   Alert* delete_alert(uint16_t catalog) const;
   Window* about_box() const { return about_; }
+  FileDialog* choose_dialog() const { return choose_dialog_; }
   const std::vector<Window*>& load_error_windows() const { return load_errors_; }
   AppearanceSelection& appearance() { return appearance_; }
 
@@ -98,6 +104,8 @@ class Application {
   };
 
   void create_loader();
+  void trace_rows();
+  void trace_layout();
   void row_added();
   void job_finished(CatalogingWindow& job, CatalogRow* row);
   void not_yet_available(std::string_view feature);
@@ -110,6 +118,8 @@ class Application {
   uint16_t catalog_of_rename_dialog(const Window* window) const;
   uint16_t catalog_of_delete_alert(const Window* window) const;
   CatalogingWindow* job_of(const Window* window) const;
+  void open_choose_dialog();
+  void choose_dialog_done(Window* dialog_window, uint32_t value);
   void open_about();
   void close_about();
   const ItemRef* catalogs_folder() const;
@@ -125,6 +135,8 @@ class Application {
   std::map<uint16_t, RowWindows> row_windows_;
   std::vector<Window*> load_errors_;
   Window* about_ = nullptr;
+  // The one "Choose volume or folder to catalog:" dialog, while it is open.
+  FileDialog* choose_dialog_ = nullptr;
   // Settings the program keeps for windows still to come, written back as
   // they were read.
   SettingsValues kept_;

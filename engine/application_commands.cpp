@@ -5,6 +5,7 @@
 
 #include "engine/application.h"
 #include "engine/commands.h"
+#include "services/file_dialog.h"
 #include "services/launcher.h"
 #include "windows/about_box.h"
 #include "windows/catalogs_window.h"
@@ -16,11 +17,9 @@ namespace vh {
 
 namespace {
 
-// The choose dialog is still to come; until then folders are added by
-// dropping them on the Catalogs window.
-constexpr const char* kChooseNotYetAvailable =
-    "Choosing a volume or folder in a dialog is not yet available in this version of Vellumhoard. "
-    "To catalogue a folder or a disk, drop it from the file manager on the Catalogs window.";
+constexpr const char* kChoosePrompt = "Choose volume or folder to catalog:";
+// The choose dialog's completion: value 1 when the user chose, 2 when not.
+constexpr uint32_t kDialogConfirmed = 1;
 
 constexpr size_t kDeleteNameShown = 63;
 
@@ -55,17 +54,11 @@ bool Application::handle_command(Window* w, const Notice& n) {
       if (CatalogingWindow* job = job_of(w)) job->cancel();
       break;
     case command::kChooseDone:
-      // Only the choose dialog sends it, with what was chosen; there is
-      // none open.
+      choose_dialog_done(w, n.value);
       break;
-    case command::kAdd: {
-      AlertRequest r;
-      r.title = "Add";
-      r.picture_kind = 3;
-      r.message = kChooseNotYetAvailable;
-      ShowAlert(r);
+    case command::kAdd:
+      open_choose_dialog();
       break;
-    }
     case command::kRename:
       if (row) open_rename_dialog(row->number);
       break;
@@ -119,6 +112,30 @@ bool Application::handle_command(Window* w, const Notice& n) {
   return true;
 }
 
+// [SECTION] The choose dialog
+
+void Application::open_choose_dialog() {
+  if (choose_dialog_) {
+    bring_dialog_to_front(choose_dialog_);
+    return;
+  }
+  // Without a callback the dialog's completion comes back as command 1002.
+  choose_dialog_ = choose_folder_dialog(layer_, nullptr, nullptr, command::kChooseDone, kChoosePrompt);
+}
+
+void Application::choose_dialog_done(Window* dialog_window, uint32_t value) {
+  FileDialog* dialog = dialog_of_window(dialog_window);
+  if (!dialog || dialog != choose_dialog_) return;
+  choose_dialog_ = nullptr;
+  std::vector<ChosenItem> chosen;
+  if (value == kDialogConfirmed) {
+    RefPtr item(dialog_result(dialog, nullptr, nullptr));
+    if (item) chosen.push_back({item->path});
+  }
+  dispose_dialog(dialog);
+  add_items(chosen);
+}
+
 // [SECTION] Rename Item
 
 void Application::open_rename_dialog(uint16_t catalog) {
@@ -126,6 +143,7 @@ void Application::open_rename_dialog(uint16_t catalog) {
   if (!row) return;
   close_rename_dialog(catalog);
   row_windows_[catalog].rename = vh::open_rename_dialog(layer_, *row);
+  if (trace) trace("rename dialog " + row->name);
 }
 
 const RenameDialog* Application::rename_dialog(uint16_t catalog) const {

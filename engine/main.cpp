@@ -5,6 +5,7 @@
 // through the fatal error alert. Without a display it says what is missing
 // and ends.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/application.h"
@@ -34,6 +35,12 @@ int main() {
   std::unique_ptr<Application> app;
   try {
     app = std::make_unique<Application>(layer, data_folder());
+    // For the end-to-end test that drives the real program.
+    if (std::getenv("VELLUMHOARD_TRACE"))
+      app->trace = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+      };
     app->start();
     layer.loop().run();
   } catch (...) {

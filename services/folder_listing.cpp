@@ -51,110 +51,136 @@ void add_entry(FolderListing& out, const ItemDescription& d, std::string_view na
   out.entries.push_back(e);
 }
 
+// One entry of a folder read through `dir_fd`, added to the listing unless
+// it is hidden or a system entry (or vanished meanwhile).
+void add_read_entry(FolderListing& out, int dir_fd, const dirent* entry) {
+  const char* raw = entry->d_name;
+  if (raw[0] == '.') return;  // hidden, and "." and ".."
+  unsigned char dt = entry->d_type;
+  if (dt == DT_CHR || dt == DT_BLK || dt == DT_FIFO || dt == DT_SOCK) return;  // system
+
+  struct statx sx {};
+  if (statx(dir_fd, raw, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxWanted, &sx) != 0) return;
+  ItemDescription d;
+  std::string type;
+  if (S_ISREG(sx.stx_mode)) {
+    d.kind = item_kind::kFile;
+    d.size = sx.stx_size;
+    set_dates(d, sx);
+  } else if (S_ISDIR(sx.stx_mode)) {
+    d.kind = item_kind::kFolder;
+    d.item_count = 0xFFFF;
+    set_dates(d, sx);
+    type = "folder";
+  } else if (S_ISLNK(sx.stx_mode)) {
+    struct statx target {};
+    if (statx(dir_fd, raw, AT_NO_AUTOMOUNT, kStatxWanted, &target) != 0) {
+      d.kind = item_kind::kAlias | item_kind::kAliasMissing;
+      set_dates(d, sx);
+      type = "alias/unattached";
+    } else if (S_ISDIR(target.stx_mode)) {
+      d.kind = item_kind::kAlias | item_kind::kAliasFolder;
+      d.item_count = 0xFFFF;
+      set_dates(d, sx);
+      type = "alias/folder";
+    } else {
+      d.kind = item_kind::kAlias;
+      d.size = target.stx_size;
+      set_dates(d, target);
+      type = target_type(dir_fd, raw);
+    }
+  } else {
+    return;  // devices, pipes, sockets
+  }
+  std::string_view raw_name(raw);
+  bool ascii = true;
+  for (char c : raw_name)
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  StoredName converted;
+  if (!ascii) converted = name_from_file_system(raw_name);
+  std::string_view name = ascii ? raw_name : std::string_view(converted.text);
+  d.name_encoding = ascii ? kEncodingCp1252 : converted.encoding;
+  char file_type[kListingTypeCapacity];
+  if (d.kind == item_kind::kFile) {
+    uint8_t code = 0;
+    size_t n = type_for_file_name(name, file_type, sizeof file_type, &code);
+    add_entry(out, d, name, std::string_view(file_type, n));
+    out.entries.back().type_code = code;
+  } else {
+    add_entry(out, d, name, type);
+  }
+  out.entries.back().device = (uint64_t{sx.stx_dev_major} << 32) | sx.stx_dev_minor;
+}
+
 }  // namespace
 
-FolderListing list_folder(const ItemRef* folder, bool sorted) {
+FolderReader::FolderReader(const ItemRef* folder) {
   const ItemRef& f = checked_ref(folder);
   if (f.path.empty()) ThrowError(err::kUnknown);
-  FolderListing out;
-  out.entries.reserve(64);
-  out.strings.reserve(2048);
+  path_ = f.path;
   // A folder reference with a descriptor is listed through it (its full
   // path may be longer than the system's limit).
-  int dir_fd = f.fd >= 0 ? ::openat(f.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                         : ::open(f.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd < 0) ThrowLastOsErrorAbout(f.path);
-  DIR* dir = fdopendir(dir_fd);
-  if (!dir) {
+  dir_fd_ = f.fd >= 0 ? ::openat(f.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                      : ::open(f.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd_ < 0) ThrowLastOsErrorAbout(f.path);
+  dir_ = fdopendir(dir_fd_);
+  if (!dir_) {
     int e = errno;
-    ::close(dir_fd);
+    ::close(dir_fd_);
     ThrowOsErrorAbout(e, f.path);
   }
-  for (;;) {
+}
+
+FolderReader::~FolderReader() { close(); }
+
+void FolderReader::close() {
+  if (dir_) closedir(dir_);
+  dir_ = nullptr;
+}
+
+bool FolderReader::read(FolderListing& out, size_t count) {
+  if (!dir_) return false;
+  for (size_t read = 0; read < count; ++read) {
     errno = 0;
-    dirent* entry = readdir(dir);
+    dirent* entry = readdir(dir_);
     if (!entry) {
       // A folder that fails part-way through is not a shorter folder.
       if (errno != 0) {
         int e = errno;
-        closedir(dir);
-        ThrowOsErrorAbout(e, f.path);
+        close();
+        ThrowOsErrorAbout(e, path_);
       }
-      break;
+      close();
+      return false;
     }
-    const char* raw = entry->d_name;
-    if (raw[0] == '.') continue;  // hidden, and "." and ".."
-    unsigned char dt = entry->d_type;
-    if (dt == DT_CHR || dt == DT_BLK || dt == DT_FIFO || dt == DT_SOCK) continue;  // system
-
-    struct statx sx {};
-    if (statx(dir_fd, raw, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxWanted, &sx) != 0) continue;
-    ItemDescription d;
-    std::string type;
-    if (S_ISREG(sx.stx_mode)) {
-      d.kind = item_kind::kFile;
-      d.size = sx.stx_size;
-      set_dates(d, sx);
-    } else if (S_ISDIR(sx.stx_mode)) {
-      d.kind = item_kind::kFolder;
-      d.item_count = 0xFFFF;
-      set_dates(d, sx);
-      type = "folder";
-    } else if (S_ISLNK(sx.stx_mode)) {
-      struct statx target {};
-      if (statx(dir_fd, raw, AT_NO_AUTOMOUNT, kStatxWanted, &target) != 0) {
-        d.kind = item_kind::kAlias | item_kind::kAliasMissing;
-        set_dates(d, sx);
-        type = "alias/unattached";
-      } else if (S_ISDIR(target.stx_mode)) {
-        d.kind = item_kind::kAlias | item_kind::kAliasFolder;
-        d.item_count = 0xFFFF;
-        set_dates(d, sx);
-        type = "alias/folder";
-      } else {
-        d.kind = item_kind::kAlias;
-        d.size = target.stx_size;
-        set_dates(d, target);
-        type = target_type(dir_fd, raw);
-      }
-    } else {
-      continue;  // devices, pipes, sockets
-    }
-    std::string_view raw_name(raw);
-    bool ascii = true;
-    for (char c : raw_name)
-      if (static_cast<unsigned char>(c) >= 0x80) {
-        ascii = false;
-        break;
-      }
-    StoredName converted;
-    if (!ascii) converted = name_from_file_system(raw_name);
-    std::string_view name = ascii ? raw_name : std::string_view(converted.text);
-    d.name_encoding = ascii ? kEncodingCp1252 : converted.encoding;
-    char file_type[kListingTypeCapacity];
-    if (d.kind == item_kind::kFile) {
-      uint8_t code = 0;
-      size_t n = type_for_file_name(name, file_type, sizeof file_type, &code);
-      add_entry(out, d, name, std::string_view(file_type, n));
-      out.entries.back().type_code = code;
-    } else {
-      add_entry(out, d, name, type);
-    }
-    out.entries.back().device = (uint64_t{sx.stx_dev_major} << 32) | sx.stx_dev_minor;
+    add_read_entry(out, dir_fd_, entry);
   }
-  closedir(dir);
+  return true;
+}
 
-  if (sorted) {
-    std::vector<uint32_t> order(out.entries.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-      return folded_less(out.name(out.entries[a]), out.name(out.entries[b]));
-    });
-    std::vector<ListingEntry> entries;
-    entries.reserve(order.size());
-    for (uint32_t i : order) entries.push_back(out.entries[i]);
-    out.entries = std::move(entries);
+void sort_listing(FolderListing& listing) {
+  std::vector<uint32_t> order(listing.entries.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    return folded_less(listing.name(listing.entries[a]), listing.name(listing.entries[b]));
+  });
+  std::vector<ListingEntry> entries;
+  entries.reserve(order.size());
+  for (uint32_t i : order) entries.push_back(listing.entries[i]);
+  listing.entries = std::move(entries);
+}
+
+FolderListing list_folder(const ItemRef* folder, bool sorted) {
+  FolderListing out;
+  out.entries.reserve(64);
+  out.strings.reserve(2048);
+  FolderReader reader(folder);
+  while (reader.read(out, SIZE_MAX)) {
   }
+  if (sorted) sort_listing(out);
   return out;
 }
 

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <dirent.h>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "services/item_description.h"
+
+
 
 namespace vh {
 
@@ -43,6 +46,32 @@ inline constexpr size_t kListingTypeCapacity = 48;
 // in folded text order of their names. A folder that cannot be read raises
 // its error with the folder's path: it is never taken for an empty one.
 FolderListing list_folder(const ItemRef* folder, bool sorted);
+
+// Puts a listing's entries in folded text order of their names.
+void sort_listing(FolderListing& listing);
+
+// Reads a folder a slice of entries at a time, with the rules of
+// list_folder, so that a very long folder can be listed over several turns
+// of the event loop while the windows keep answering.
+class FolderReader {
+ public:
+  // Opens the folder; raises its error with the folder's path.
+  explicit FolderReader(const ItemRef* folder);
+  ~FolderReader();
+  FolderReader(const FolderReader&) = delete;
+  FolderReader& operator=(const FolderReader&) = delete;
+
+  // Reads up to `count` entries of the folder (those left out count too)
+  // into `out`; false once the folder is exhausted. A folder that cannot
+  // be read further raises its error.
+  bool read(FolderListing& out, size_t count);
+
+ private:
+  void close();
+  std::string path_;
+  int dir_fd_ = -1;
+  DIR* dir_ = nullptr;
+};
 
 // Entries of a folder except "." and "..", hidden and system ones included.
 uint32_t count_entries(const std::string& path);

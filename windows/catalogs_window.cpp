@@ -199,6 +199,7 @@ void CatalogsWindow::refresh() {
   }
   remember_selection();
   list_->invalidate();
+  if (refreshed) refreshed();
 }
 
 void CatalogsWindow::select(uint16_t number) {

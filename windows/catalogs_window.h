@@ -35,6 +35,8 @@ class CatalogsWindow {
   // Items dropped from the file manager (accepted only when they carry
   // files, and on the list as a whole).
   std::function<void(const DroppedData& data)> on_drop;
+  // Called after the list showed the rows again.
+  std::function<void()> refreshed;
 
   Window* window() const { return window_; }
   ListView* list() const { return list_; }

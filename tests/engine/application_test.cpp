@@ -6,6 +6,7 @@
 
 #include "engine/commands.h"
 #include "engine/settings_file.h"
+#include "services/file_dialog.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
 #include "framework/views/list_view.h"
@@ -97,10 +98,15 @@ TEST_F(AppFixture, CommandsReachTheirWindows) {
   EXPECT_EQ(abouts, 1u);
   command(command::kAboutOk);
   EXPECT_EQ(app->about_box(), nullptr);
-  // "Add..." says how to add until the choose dialog exists.
+  // "Add..." opens the one choose dialog, and then brings it forward.
   command(command::kAdd);
-  ASSERT_NE(alert_titled("Add"), nullptr);
-  EXPECT_NE(alert_titled("Add")->request.message.find("drop it"), std::string::npos);
+  FileDialog* chooser = app->choose_dialog();
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_TRUE(chooser->window()->shown());
+  layer->activate(catalogs().window());
+  command(command::kAdd);
+  EXPECT_EQ(app->choose_dialog(), chooser);
+  EXPECT_EQ(layer->active_window(), chooser->window());
 }
 
 TEST_F(AppFixture, ShortcutsComeBeforeTheActiveWindowsOwnKeys) {

@@ -7,6 +7,7 @@
 #include "engine/commands.h"
 #include "framework/platform/popup_menu.h"
 #include "framework/views/text_box.h"
+#include "services/file_dialog.h"
 #include "windows/app_fixture.h"
 #include "windows/rename_dialog.h"
 
@@ -52,6 +53,33 @@ TEST_F(CatalogsTest, ADroppedFolderIsCataloguedIntoANewRowAndFile) {
   EXPECT_TRUE(catalogs().list()->rows().is_selected(0));
   EXPECT_EQ(open_dialog(), nullptr);  // a good name needs no renaming
   EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(CatalogsTest, AddChoosesAFolderInTheChooseDialogAndCataloguesIt) {
+  start();
+  make_source("Chosen", 4);
+  command(command::kAdd);
+  FileDialog* chooser = app->choose_dialog();
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(chooser->window()->find_view(dialog_view::kPrompt) != nullptr, true);
+  chooser->go_to_typed_path(dir / "src");
+  run_until([&] { return !chooser->listing() && chooser->rows().find("Chosen") >= 0; });
+  chooser->command(dialog_command::kChooseRow, static_cast<uint32_t>(chooser->rows().find("Chosen")));
+  EXPECT_EQ(app->choose_dialog(), nullptr);
+  ASSERT_EQ(app->jobs().size(), 1u);
+  run_until_jobs_done();
+  EXPECT_EQ(row_names(), std::vector<std::string>{"Chosen"});
+  EXPECT_TRUE(exists(catalog_file("Chosen")));
+  // Cancelling the dialog adds nothing, and the next "Add..." opens a new one.
+  command(command::kAdd);
+  ASSERT_NE(app->choose_dialog(), nullptr);
+  app->choose_dialog()->command(dialog_command::kCancel);
+  EXPECT_EQ(app->choose_dialog(), nullptr);
+  // The folder it was listing when cancelled is let go quietly.
+  for (int i = 0; i < 50; ++i) layer->loop().run_once(false);
+  EXPECT_TRUE(reported.empty());
+  EXPECT_TRUE(app->jobs().empty());
+  EXPECT_EQ(row_names().size(), 1u);
 }
 
 TEST_F(CatalogsTest, DropsWithoutFilesAreRefusedAndAFileIsReported) {
