@@ -97,7 +97,9 @@ void Application::create_loader() {
   h.load_failed = [this](const StoredName& name, const SError& error) {
     load_errors_.push_back(open_load_error_window(layer_, name, error));
   };
-  h.finished = [](bool) {};
+  h.finished = [this](bool) {
+    if (trace) trace("loaded " + std::to_string(rows_.size()));
+  };
   h.listing_failed = [](const SError& error) { ReportError(error); };
   loader_ = std::make_unique<CatalogLoader>(data_folder_, std::move(h));
 }
