@@ -95,5 +95,5 @@ screenshots:
 	$(CMAKE_CONFIGURE) -B $(BUILD)-run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVH_TESTS=OFF
 	cmake --build $(BUILD)-run -j $(JOBS) --target vellumhoard vellumhoard-cli alert_demo
 	tests/smoke/sdl_smoke.sh $(BUILD)-run docs/screenshots
-	tests/smoke/app_screenshots.sh $(BUILD)-run docs/screenshots
 	tests/smoke/sdl_app.sh $(BUILD)-run docs/screenshots
+	tests/smoke/app_screenshots.sh $(BUILD)-run docs/screenshots
