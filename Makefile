@@ -40,6 +40,7 @@ bench:
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	$(BUILD)-bench/vh_bench
 	$(BUILD)-bench/vh_list_bench 1000000
+	$(BUILD)-bench/vh_dialog_bench
 	$(BUILD)-bench/vh_large_catalog_bench 10000000
 	[ -d $(BENCH_TREE) ] || python3 bench/gen_tree.py $(BENCH_TREE) 300000 42
 	$(BUILD)-bench/vh_scan_bench $(BENCH_TREE) $(BUILD)-bench/walk_floor $(BUILD)-bench/vellumhoard-cli
@@ -89,7 +90,8 @@ resources:
 	mkdir -p docs/gallery
 	$(BUILD)-tools/gallery docs/gallery
 
-# Pictures of the program's windows under Xvfb, into docs/screenshots.
+# Pictures of the program's windows under Xvfb, and of the file dialogs from
+# the headless back end, into docs/screenshots.
 screenshots:
 	scripts/install-deps build screenshots
 	$(CMAKE_CONFIGURE) -B $(BUILD)-run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVH_TESTS=OFF
@@ -97,3 +99,5 @@ screenshots:
 	tests/smoke/sdl_smoke.sh $(BUILD)-run docs/screenshots
 	tests/smoke/sdl_app.sh $(BUILD)-run docs/screenshots
 	tests/smoke/app_screenshots.sh $(BUILD)-run docs/screenshots
+	cmake --build $(BUILD)-run -j $(JOBS) --target dialog_screenshots
+	$(BUILD)-run/dialog_screenshots docs/screenshots

@@ -108,7 +108,12 @@ void FileDialog::finish_listing() {
   fill_levels();
   std::function<void()> then = std::move(after_listing_);
   after_listing_ = nullptr;
-  if (then) then();
+  if (!then) return;
+  // What follows may complete the dialog, whose callback may dispose of it:
+  // as inside a command, the dialog then goes on a later turn.
+  ++busy_;
+  then();
+  --busy_;
 }
 
 void FileDialog::cancel_listing() {

@@ -18,14 +18,14 @@ namespace {
 
 const ColumnDescription kColumns[dialog_column::kCount] = {
     {"", 0, 22, 22, 22, 22, column_flag::kFixed | column_flag::kNotSortable},
-    {"Name", 4, 150, 150, 60, 600, column_flag::kInitiallySorted},
-    {"Size", -6, 52, 52, 36, 200, 0},
-    {"Kind", 6, 70, 70, 36, 300, 0},
-    {"Modified", 6, 104, 104, 50, 300, 0},
+    {"Name", 4, 112, 112, 60, 600, column_flag::kInitiallySorted},
+    {"Size", -6, 50, 50, 36, 200, 0},
+    {"Kind", 6, 56, 56, 36, 300, 0},
+    {"Modified", 6, 86, 86, 50, 300, 0},
 };
 
-// Dates in the list: short date and time, local.
-constexpr uint32_t kRowDateFlags = date_flags::kShortDate | date_flags::kTime | date_flags::kToLocal;
+// Dates in the list: the short date, local (the time is in Get Info).
+constexpr uint32_t kRowDateFlags = date_flags::kShortDate | date_flags::kToLocal;
 
 bool is_folder_kind(uint32_t kind) {
   return (kind & item_kind::kFolder) || (kind & item_kind::kAliasFolder) || (kind & kRowKindVolume);
@@ -38,6 +38,16 @@ const char* drive_kind_text(uint32_t drive_kind) {
     case drive_kind::kRemovable: return "removable";
     case drive_kind::kCdRom: return "CD-ROM";
     default: return "disk";
+  }
+}
+
+// Names hold no 0 byte, so a shorter name padded with zeros sorts before
+// the longer names it begins, as the folded text order has it.
+void set_folded_key(DialogRow& row, std::string_view name) {
+  for (size_t half = 0; half < 2; ++half) {
+    uint64_t key = 0;
+    for (size_t i = half * 8; i < half * 8 + 8; ++i) key = key << 8 | (i < name.size() ? fold_byte(name[i]) : 0);
+    row.key[half] = key;
   }
 }
 
@@ -80,6 +90,7 @@ void DialogRows::fill_from_listing(const FolderListing& listing, int sort_column
     r.size = e.description.size;
     r.modified = e.description.modified;
     r.icon = icon_for_type(listing.type(e));
+    set_folded_key(r, listing.name(e));
     rows_.push_back(r);
   }
   sort(sort_column);
@@ -114,6 +125,7 @@ void DialogRows::fill_from_volumes(const std::vector<VolumeInfo>& volumes, const
     r.type_offset = add_text(kind);
     r.type_length = static_cast<uint8_t>(kind.size());
     r.size = v.capacity;
+    set_folded_key(r, v.name);
     rows_.push_back(r);
   }
   sort(dialog_column::kName);
@@ -121,7 +133,11 @@ void DialogRows::fill_from_volumes(const std::vector<VolumeInfo>& volumes, const
 
 void DialogRows::sort(int column) {
   if (column == ColumnHeader::kNoColumn) return;
-  auto by_name = [this](const DialogRow& a, const DialogRow& b) { return folded_compare(name(a), name(b)); };
+  auto by_name = [this](const DialogRow& a, const DialogRow& b) {
+    if (a.key[0] != b.key[0]) return a.key[0] < b.key[0] ? -1 : 1;
+    if (a.key[1] != b.key[1]) return a.key[1] < b.key[1] ? -1 : 1;
+    return folded_compare(name(a), name(b));
+  };
   auto compare = [&](const DialogRow& a, const DialogRow& b) -> int {
     switch (column) {
       case dialog_column::kSize:

@@ -43,6 +43,9 @@ struct DialogRow {
   uint16_t name_length = 0;
   uint8_t type_length = 0;
   uint32_t type_offset = 0;
+  // The name's first 16 folded bytes, big-endian: most comparisons of the
+  // folded text order end here without reading the names.
+  uint64_t key[2] = {0, 0};
   uint64_t size = 0;    // a file's size, a volume's capacity
   TimeValue modified = 0;
 };

@@ -191,11 +191,15 @@ void FileDialog::build(std::string_view prompt, std::string_view type_text) {
   };
 
   if (save) {
-    root->adopt(make_label({10, 314, 80, 330}, creation::kVisible, "Name:", true));
+    auto name_label = make_label({10, 314, 80, 330}, creation::kVisible, "Name:", true);
+    name_label->id = dialog_view::kNameLabel;
+    root->adopt(std::move(name_label));
     auto name = make_text_box({80, 310, 360, 336}, creation::kVisible, 0, 0);
     name->id = dialog_view::kName;
     name_box_ = static_cast<TextBox*>(root->adopt(std::move(name)));
-    root->adopt(make_label({10, 340, 80, 356}, creation::kVisible, "Type:", true));
+    auto type_label = make_label({10, 340, 80, 356}, creation::kVisible, "Type:", true);
+    type_label->id = dialog_view::kTypeLabel;
+    root->adopt(std::move(type_label));
     type_text_ = std::string(type_text.substr(0, kTypeTextLimit));
     auto type = make_label({80, 340, 420, 356}, creation::kVisible, type_text_);
     type->id = dialog_view::kType;
@@ -232,11 +236,8 @@ void FileDialog::layout(const Rect& content) {
   if (is_save()) {
     place(view(dialog_view::kPrompt), {10, 7, w + 40, 23});
     place(list_, {10, 60, w - 10, h - 100});
-    for (const auto& child : root_->children()) {
-      auto* l = dynamic_cast<Label*>(child.get());
-      if (l && l->constant() && l->text() == "Name:") place(l, {10, h - 86, 80, h - 70});
-      if (l && l->constant() && l->text() == "Type:") place(l, {10, h - 60, 80, h - 44});
-    }
+    place(view(dialog_view::kNameLabel), {10, h - 86, 80, h - 70});
+    place(view(dialog_view::kTypeLabel), {10, h - 60, 80, h - 44});
     place(name_box_, {80, h - 90, w - 10, h - 64});
     place(type_label_, {80, h - 60, w + 50, h - 44});
     place(view(dialog_view::kConfirm), {w - 110, h - 34, w - 24, h - 8});

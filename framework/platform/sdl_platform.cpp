@@ -211,7 +211,10 @@ void SdlPlatform::handle(const SDL_Event& e) {
       p.window = handle_of(e.button.windowID);
       p.x = e.button.x, p.y = e.button.y;
       p.button = e.button.button == SDL_BUTTON_RIGHT ? 2 : e.button.button == SDL_BUTTON_MIDDLE ? 3 : 1;
-      p.double_click = e.button.clicks == 2;
+      // SDL keeps counting clicks made in quick succession near one spot:
+      // two double clicks in a row (a folder opened, then the row that
+      // came under the pointer) count 2 and 4, and each is a double click.
+      p.double_click = e.button.clicks >= 2 && e.button.clicks % 2 == 0;
       p.modifiers = modifiers_of(static_cast<uint16_t>(SDL_GetModState()));
       break;
     case SDL_MOUSEMOTION:

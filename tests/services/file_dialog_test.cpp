@@ -33,6 +33,30 @@ TEST_F(DialogTest, ANewDialogShowsTheHomeFolderThenTheVolumesByName) {
   EXPECT_EQ(prompt->text(), "Choose a folder:");
 }
 
+TEST_F(DialogTest, TheControlsFollowTheWindowsSizeDownToItsMinimum) {
+  struct Case {
+    bool save;
+    int32_t w, h;          // asked for
+    Rect list, confirm;    // then
+  } cases[] = {
+      {false, 370, 380, {10, 60, 360, 338}, {254, 347, 340, 373}},
+      {false, 500, 480, {10, 60, 490, 438}, {384, 447, 470, 473}},
+      {false, 100, 100, {10, 60, 290, 158}, {184, 167, 270, 193}},  // 300 x 200 at least
+      {true, 370, 400, {10, 60, 360, 300}, {260, 366, 346, 392}},
+      {true, 200, 200, {10, 60, 360, 200}, {260, 266, 346, 292}},  // 370 x 300 at least
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    open(c.save ? save_file_dialog(layer, record, this, 1, "a", 0) : open_file_dialog(layer, record, this, 1));
+    Rect content = dialog->window()->content_bounds();
+    dialog->window()->set_content_bounds({content.left, content.top, content.left + c.w, content.top + c.h});
+    EXPECT_EQ(dialog->list()->bounds, c.list);
+    EXPECT_EQ(user.view(dialog_view::kConfirm)->bounds, c.confirm);
+    dispose_dialog(dialog);
+    dialog = nullptr;
+  }
+}
+
 TEST_F(DialogTest, VolumeRowIconsFollowTheDriveKind) {
   struct Case {
     uint32_t kind;
@@ -216,6 +240,16 @@ TEST_F(DialogTest, CancelSendsTheCancelValuesAndYieldsNothing) {
   EXPECT_EQ(completions[0].value, 2u);
   EXPECT_FALSE(dialog->window()->shown());
   EXPECT_EQ(last_dialog_folder(), nullptr);
+  // The close box cancels too.
+  bring_dialog_to_front(dialog);
+  PlatformEvent close;
+  close.type = PlatformEvent::kCloseRequest;
+  close.window = dialog->window()->native.handle;
+  platform.send(close);
+  settle();
+  ASSERT_EQ(completions.size(), 2u);
+  EXPECT_EQ(completions[1].kind, 2u);
+  EXPECT_EQ(result_path(), "");
 }
 
 TEST_F(DialogTest, WithoutACallbackTheCompletionGoesToTheApplication) {
