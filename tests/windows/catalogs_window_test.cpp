@@ -97,6 +97,24 @@ TEST_F(CatalogsTest, DropsWithoutFilesAreRefusedAndAFileIsReported) {
   EXPECT_TRUE(app->jobs().empty());
 }
 
+TEST_F(CatalogsTest, FoldersTheScanLeftOutAreCountedAtTheEnd) {
+  start();
+  std::string deep = "src/Deep";
+  for (int level = 0; level < 33; ++level) deep += "/d";
+  dir.mkdir(deep);
+  add(dir / "src/Deep");
+  EXPECT_EQ(row_names(), std::vector<std::string>{"Deep"});
+  Alert* told = alert_titled("Cataloging");
+  ASSERT_NE(told, nullptr);
+  EXPECT_EQ(told->request.message,
+            "The catalog \x93" "Deep\x94 is stored, but not every folder is in it: 1 folder deeper than 32 levels "
+            "not entered.");
+  // A scan that left nothing out says nothing.
+  close_alerts();
+  add(make_source("Shallow"));
+  EXPECT_EQ(alert_titled("Cataloging"), nullptr);
+}
+
 TEST_F(CatalogsTest, AGenericNameOpensRenameItemWhenTheScanEnds) {
   start();
   add(make_source("ab"));
