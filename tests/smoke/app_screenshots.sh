@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the program as a user sees it, into a folder: the Catalogs
-# window with a few catalogs and the choose dialog of "Add...". (Rename Item
+# window with a few catalogs, the choose dialog of "Add..." and the
+# "Replace?" question. (Rename Item
 # comes from the end-to-end test, sdl_app.sh, given a folder.) Runs the program under Xvfb in a
 # data folder of its own.
 #   app_screenshots.sh BUILD_DIR SCREENSHOT_DIR
@@ -41,9 +42,11 @@ cp -r "$source_dir/docs" "$work/src/Manuals/"
 for name in "Source Code" "Fonts" "Manuals"; do "$build/vellumhoard-cli" add "$work/src/$name" > /dev/null; done
 mkdir -p "$work/home/Archive" "$work/home/Photos"
 ln -s "$work/src/Fonts" "$work/home/Fonts"
+: > "$work/home/Photos/beach.jpg"
+"$build/vellumhoard-cli" add "$work/home/Photos" > /dev/null
 
 VELLUMHOARD_TRACE=1 "$build/vellumhoard" > "$work/log" 2>&1 & pid=$!
-wait_line "^loaded 3$"
+wait_line "^loaded 4$"
 main=$(find_window "Vellumhoard")
 finder=$(find_window "Vellumhoard Find")
 xdotool windowfocus --sync "$finder"
@@ -60,8 +63,16 @@ sleep 0.8
 xdotool key Down
 sleep 0.3
 import -window "$dialog" "$shots/choose-dialog.png"
+# "Fonts" (a link to a folder catalogued already) asks "Replace?".
+xdotool key Down Down
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool mousemove $((X + 6 + WIDTH - 12 - 73)) $((Y + 22 + HEIGHT - 28 - 20)) click 1
+ask=$(find_window "Replace\\?")
+sleep 0.3
+import -window "$ask" "$shots/replace-alert.png"
 echo "pictures written to $shots"
 kill "$pid"; pid=
 INNER
 chmod +x "$inside"
-xvfb-run -a -s "-screen 0 1280x800x24" "$inside" "$build" "$shots" "$source_dir"
+timeout 120 xvfb-run -a -s "-screen 0 1280x800x24" "$inside" "$build" "$shots" "$source_dir"
