@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the program as a user sees it, into a folder: the Catalogs
-# window with a few catalogs, the choose dialog of "Add..." and the
-# "Replace?" question. (Rename Item
+# window with a few catalogs, the choose dialog of "Add...", the
+# "Replace?" question and the Cataloging window during a scan. (Rename Item
 # comes from the end-to-end test, sdl_app.sh, given a folder.) Runs the program under Xvfb in a
 # data folder of its own.
 #   app_screenshots.sh BUILD_DIR SCREENSHOT_DIR
@@ -40,7 +40,16 @@ cp -r "$source_dir/engine" "$source_dir/services" "$work/src/Source Code/"
 cp -r "$source_dir/resources" "$work/src/Fonts/"
 cp -r "$source_dir/docs" "$work/src/Manuals/"
 for name in "Source Code" "Fonts" "Manuals"; do "$build/vellumhoard-cli" add "$work/src/$name" > /dev/null; done
-mkdir -p "$work/home/Archive" "$work/home/Photos"
+mkdir -p "$work/home/Photos"
+# A folder of 300,000 files, so that its scan lasts long enough to be seen.
+python3 -c '
+import os, sys
+for d in range(1, 3001):
+    folder = os.path.join(sys.argv[1], "box%d" % d)
+    os.makedirs(folder)
+    for f in range(1, 101):
+        open(os.path.join(folder, "photo%d.jpg" % f), "w").close()
+' "$work/home/Archive"
 ln -s "$work/src/Fonts" "$work/home/Fonts"
 : > "$work/home/Photos/beach.jpg"
 "$build/vellumhoard-cli" add "$work/home/Photos" > /dev/null
@@ -71,6 +80,21 @@ xdotool mousemove $((X + 6 + WIDTH - 12 - 73)) $((Y + 22 + HEIGHT - 28 - 20)) cl
 ask=$(find_window "Replace\\?")
 sleep 0.3
 import -window "$ask" "$shots/replace-alert.png"
+# "Cancel", then "Archive": the Cataloging window during its scan.
+xdotool windowfocus --sync "$ask"
+xdotool key Escape
+xdotool windowfocus --sync "$main"
+xdotool key ctrl+k
+dialog=$(find_window "Choose Folder")
+xdotool windowfocus --sync "$dialog"
+sleep 0.5
+xdotool key Down
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool mousemove $((X + 6 + WIDTH - 12 - 73)) $((Y + 22 + HEIGHT - 28 - 20)) click 1
+cataloging=$(find_window "Cataloging")
+sleep 0.7
+import -window "$cataloging" "$shots/cataloging-window.png" || echo "the scan ended before its picture" >&2
 echo "pictures written to $shots"
 kill "$pid"; pid=
 INNER
