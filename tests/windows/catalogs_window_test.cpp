@@ -55,6 +55,18 @@ TEST_F(CatalogsTest, ADroppedFolderIsCataloguedIntoANewRowAndFile) {
   EXPECT_TRUE(reported.empty());
 }
 
+TEST_F(CatalogsTest, SeveralDroppedFoldersAreCataloguedAtOnce) {
+  start();
+  drop({make_source("North", 30), make_source("South", 2), make_source("East", 9)});
+  ASSERT_EQ(app->jobs().size(), 3u);
+  // Three Cataloging windows, each its own place.
+  EXPECT_NE(app->jobs()[0]->window()->native.frame, app->jobs()[1]->window()->native.frame);
+  run_until_jobs_done();
+  EXPECT_EQ(row_names(), (std::vector<std::string>{"East", "North", "South"}));
+  EXPECT_EQ(app->rows().find_by_name("North", 0)->item_count, 32u);
+  EXPECT_EQ(test::entries_in(catalogs_path()), 3u);
+}
+
 TEST_F(CatalogsTest, AddChoosesAFolderInTheChooseDialogAndCataloguesIt) {
   start();
   make_source("Chosen", 4);
