@@ -93,12 +93,14 @@ resources:
 	mkdir -p docs/gallery
 	$(BUILD)-tools/gallery docs/gallery
 
-# Pictures of the About box and an error alert under Xvfb, and of the file
-# dialogs from the headless back end, into docs/screenshots.
+# Pictures of the program's windows under Xvfb, and of the file dialogs from
+# the headless back end, into docs/screenshots.
 screenshots:
 	scripts/install-deps build screenshots
 	$(CMAKE_CONFIGURE) -B $(BUILD)-run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVH_TESTS=OFF
-	cmake --build $(BUILD)-run -j $(JOBS) --target vellumhoard alert_demo
+	cmake --build $(BUILD)-run -j $(JOBS) --target vellumhoard vellumhoard-cli alert_demo
 	tests/smoke/sdl_smoke.sh $(BUILD)-run docs/screenshots
+	tests/smoke/sdl_app.sh $(BUILD)-run docs/screenshots
+	tests/smoke/app_screenshots.sh $(BUILD)-run docs/screenshots
 	cmake --build $(BUILD)-run -j $(JOBS) --target dialog_screenshots
 	$(BUILD)-run/dialog_screenshots docs/screenshots

@@ -1,15 +1,18 @@
-// The program's entry point: the window layer comes up on SDL2 and shows the
-// About box (the Catalogs window comes next). Without a display it says what
-// is missing and ends.
+// The program's entry point: the window layer comes up on SDL2, the
+// application starts (its Catalogs window, the Find window in front, the
+// catalogs loading behind them) and the event loop runs until the user
+// quits. An error that escapes start-up or the loop ends the program
+// through the fatal error alert. Without a display it says what is missing
+// and ends.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
+#include "engine/application.h"
 #include "framework/platform/alert.h"
 #include "framework/platform/sdl_platform.h"
-#include "framework/platform/window.h"
 #include "services/alerts.h"
-#include "services/launcher.h"
-#include "windows/about_box.h"
+#include "services/data_folder.h"
 
 using namespace vh;
 
@@ -27,27 +30,25 @@ int main() {
   }
   WindowLayer layer(*platform);
   install_alert_presenter(layer);
+  // The application lives until the process ends: windows, catalogs and
+  // open dialogs are not closed one by one.
+  std::unique_ptr<Application> app;
   try {
-    Window* about = open_about_box(layer);
-    layer.command_dispatcher = [&](Window*, const Notice& n) {
-      switch (n.command) {
-        case kCommandAboutWebsite:
-          open_address_in_shell(kWebsite);
-          [[fallthrough]];
-        case kCommandAboutOk:
-          // Until the Catalogs window exists, the About box is the program.
-          if (about) layer.destroy_window(about);
-          about = nullptr;
-          layer.loop().quit();
-          break;
-        default:
-          break;
-      }
-    };
+    app = std::make_unique<Application>(layer, data_folder());
+    // For the end-to-end test that drives the real program.
+    if (std::getenv("VELLUMHOARD_TRACE"))
+      app->trace = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+      };
+    app->start();
     layer.loop().run();
   } catch (...) {
     SError e = CurrentExceptionAsError();
     ShowFatalError(&e);
   }
+  std::fflush(nullptr);
+  app.release();
+  EndProgram();
   return 0;
 }

@@ -29,28 +29,36 @@ ended() {
   return 1
 }
 
-"$build/vellumhoard" & pid=$!
-about=$(find_window "About Vellumhoard")
+# The program in an empty data folder of its own.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+VELLUMHOARD_HOME="$home" "$build/vellumhoard" & pid=$!
+main=$(find_window "Vellumhoard")
+find_window "Vellumhoard Find" > /dev/null
 sleep 0.5
-[ -n "$shots" ] && import -window "$about" "$shots/about-box.png"
+# Escape hides the Find window, which starts in front.
+xdotool key Escape
+for _ in $(seq 1 100); do
+  [ -z "$(xdotool search --onlyvisible --name '^Vellumhoard Find$' 2>/dev/null)" ] && break
+  sleep 0.05
+done
 # Dragging the title bar moves the window by as much as the pointer.
-eval "$(xdotool getwindowgeometry --shell "$about")"
+eval "$(xdotool getwindowgeometry --shell "$main")"
 x0=$X y0=$Y
-xdotool mousemove $((x0 + 150)) $((y0 + 10)) mousedown 1
-for k in $(seq 1 10); do xdotool mousemove $((x0 + 150 + k * 10)) $((y0 + 10 + k * 5)); sleep 0.03; done
+xdotool mousemove $((x0 + 200)) $((y0 + 10)) mousedown 1
+for k in $(seq 1 10); do xdotool mousemove $((x0 + 200 + k * 10)) $((y0 + 10 + k * 5)); sleep 0.03; done
 xdotool mouseup 1
 sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$about")"
+eval "$(xdotool getwindowgeometry --shell "$main")"
 if [ "$X" -ne $((x0 + 100)) ] || [ "$Y" -ne $((y0 + 50)) ]; then
-  echo "the About box went from $x0,$y0 to $X,$Y instead of $((x0 + 100)),$((y0 + 50))" >&2
+  echo "the Catalogs window went from $x0,$y0 to $X,$Y instead of $((x0 + 100)),$((y0 + 50))" >&2
   exit 1
 fi
-echo "About box: moved by dragging its title bar"
-# "OK" is at (244,102)-(330,128) in the content, which starts 6 right and
-# 22 down in the frame.
-xdotool mousemove $((X + 293)) $((Y + 137)) click 1
+echo "Catalogs window: moved by dragging its title bar"
+xdotool key ctrl+q
 ended "$pid"
-echo "About box: OK clicked, program ended"
+[ -f "$home/Vellumhoard.stg" ] || { echo "quitting wrote no settings file" >&2; exit 1; }
+echo "Catalogs window: Ctrl+Q ended the program and saved the settings"
 
 "$build/alert_demo" & pid=$!
 alert=$(find_window "Error")

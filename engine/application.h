@@ -1,0 +1,148 @@
+// The application object: lives for the whole run and holds the data
+// folder, the catalog rows, the main windows, the start-up loading pass,
+// the cataloguing jobs, the settings values and the appearance selection.
+//
+// Start-up (start): the quit hook, the extra view classes, the appearance,
+// the Catalogs window with its drop handler, the Find window, the loading
+// pass over the catalogs folder (it runs from the event loop, behind the
+// windows), the settings file, the shortcuts and the command handler; then
+// the Catalogs window is shown with the Find window in front. Quitting
+// saves the settings file and stops the loop; windows are not closed one by
+// one.
+//
+// Every command number reaches handle_command (application_commands.cpp):
+// those of windows still to come show an alert saying so.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/catalog_file.h"
+#include "engine/catalog_rows.h"
+#include "engine/settings_file.h"
+#include "framework/platform/alert.h"
+#include "framework/platform/window.h"
+#include "services/appearance.h"
+#include "windows/rename_dialog.h"
+
+namespace vh {
+
+class CatalogingWindow;
+class CatalogsWindow;
+class DroppedData;
+class FileDialog;
+class FindWindow;
+
+// A folder or volume to catalogue, as the choose dialog or a drop gives it.
+struct ChosenItem {
+  std::string path;
+};
+
+class Application {
+ public:
+  // `data_folder` holds "Catalogs", "Appearances" and "Vellumhoard.stg".
+  Application(WindowLayer& layer, std::string data_folder);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Start-up up to the event loop (which the caller runs). Errors raised
+  // here are fatal: the caller shows the fatal error alert.
+  void start();
+  // The command handler: true when the number is a command of the table.
+  bool handle_command(Window* window, const Notice& notice);
+  // Saves the settings file and stops the event loop.
+  void quit();
+  bool quitting() const { return quitting_; }
+  // A line for each change a test driving the real program must see (the
+  // rows, where to click, the column widths, jobs); none when unset.
+  std::function<void(const std::string& line)> trace;
+
+  // [SECTION] Settings (application_settings.cpp)
+  // Reads the settings file and applies what it holds; a damaged or foreign
+  // file is reported and the defaults stay.
+  void load_settings();
+  // Collects the settings and writes the file; raises on failure.
+  void save_settings();
+  SettingsValues collect_settings() const;
+  void apply_settings(const SettingsValues& values);
+
+  // [SECTION] The add flow
+  // Catalogues each item in turn (a drop, or the choose dialog's answer).
+  void add_items(const std::vector<ChosenItem>& items);
+  void add_dropped(const DroppedData& data);
+  // Starts cataloguing one volume or folder.
+  CatalogingWindow* start_cataloging(const std::string& path, bool eject = false);
+
+  // [SECTION] Row operations
+  void open_rename_dialog(uint16_t catalog);
+  void ask_delete(uint16_t catalog);
+
+  // [SECTION] For the program's tests
+  const std::string& data_folder() const { return data_folder_; }
+  CatalogRows& rows() { return rows_; }
+  CatalogsWindow& catalogs_window() { return *catalogs_; }
+  FindWindow& find_window() { return *find_; }
+  CatalogLoader* loader() { return loader_.get(); }
+  const std::vector<std::unique_ptr<CatalogingWindow>>& jobs() const { return jobs_; }
+  const RenameDialog* rename_dialog(uint16_t catalog) const;
+  Alert* delete_alert(uint16_t catalog) const;
+  Window* about_box() const { return about_; }
+  FileDialog* choose_dialog() const { return choose_dialog_; }
+  const std::vector<Window*>& load_error_windows() const { return load_errors_; }
+  AppearanceSelection& appearance() { return appearance_; }
+
+ private:
+  struct RowWindows {
+    std::optional<RenameDialog> rename;
+    Alert* delete_alert = nullptr;
+  };
+
+  void create_loader();
+  void trace_rows();
+  void trace_layout();
+  void row_added();
+  void job_finished(CatalogingWindow& job, CatalogRow* row);
+  void not_yet_available(std::string_view feature);
+  // Closes what a row holds open (its dialog and alert).
+  void close_row_windows(uint16_t catalog);
+  void close_rename_dialog(uint16_t catalog);
+  void close_delete_alert(uint16_t catalog);
+  void rename_confirmed(Window* dialog_window);
+  void delete_confirmed(uint16_t catalog);
+  uint16_t catalog_of_rename_dialog(const Window* window) const;
+  uint16_t catalog_of_delete_alert(const Window* window) const;
+  CatalogingWindow* job_of(const Window* window) const;
+  void open_choose_dialog();
+  void choose_dialog_done(Window* dialog_window, uint32_t value);
+  void open_about();
+  void close_about();
+  const ItemRef* catalogs_folder() const;
+
+  WindowLayer& layer_;
+  std::string data_folder_;
+  CatalogRows rows_;
+  AppearanceSelection appearance_;
+  std::unique_ptr<CatalogsWindow> catalogs_;
+  std::unique_ptr<FindWindow> find_;
+  std::unique_ptr<CatalogLoader> loader_;
+  std::vector<std::unique_ptr<CatalogingWindow>> jobs_;
+  std::map<uint16_t, RowWindows> row_windows_;
+  std::vector<Window*> load_errors_;
+  Window* about_ = nullptr;
+  // The one "Choose volume or folder to catalog:" dialog, while it is open.
+  FileDialog* choose_dialog_ = nullptr;
+  // Settings the program keeps for windows still to come, written back as
+  // they were read.
+  SettingsValues kept_;
+  // Why the settings file could not be used, told once the windows show.
+  std::string settings_problem_;
+  bool quitting_ = false;
+};
+
+}  // namespace vh

@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# The part of sdl_app.sh that runs inside Xvfb. The program runs with its
+# trace on (VELLUMHOARD_TRACE): it prints its rows, column widths and jobs,
+# one line at a time, and the script waits for those lines. Every wait
+# polls with a time limit.
+#   sdl_app_inside.sh BUILD_DIR SCREENSHOT_DIR_OR_EMPTY
+set -euo pipefail
+build=$1
+shots=${2:-}
+work=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- the program said:" >&2
+  sed 's/^/  /' "$work/log" >&2 || true
+  failures=$((failures + 1))
+}
+
+# Waits up to $2 seconds (10 by default) for a line of the trace matching a
+# pattern, counting only lines after line $from.
+from=0
+wait_line() {
+  local limit=$(( ${2:-10} * 20 ))
+  for _ in $(seq 1 "$limit"); do
+    if tail -n +$((from + 1)) "$work/log" | grep -qE "$1"; then return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+mark() { from=$(wc -l < "$work/log"); }
+# The last trace line matching a pattern.
+last_line() { grep -E "$1" "$work/log" | tail -n 1; }
+
+# Waits up to 10 seconds for a visible window with this exact name.
+find_window() {
+  for _ in $(seq 1 200); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.05
+  done
+  echo "no window named '$1'" >&2
+  return 1
+}
+# Waits up to $2 seconds (10 by default) until no visible window has this name.
+window_gone() {
+  for _ in $(seq 1 $(( ${2:-10} * 20 ))); do
+    [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# The number of visible windows of the program.
+windows_shown() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l || true; }
+# Waits up to 10 seconds for the program to show more than $1 windows.
+more_windows_than() {
+  for _ in $(seq 1 200); do
+    [ "$(windows_shown)" -gt "$1" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# Waits up to 15 seconds for the program to end.
+ended() {
+  for _ in $(seq 1 300); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; pid=; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+# The content's top-left corner of a window: the frame's, 6 right and 22 down.
+# A window just shown may still be moving to its place: the geometry is
+# read until two readings 50 ms apart agree (2 seconds at most).
+content_of() {
+  local before="" now=""
+  for _ in $(seq 1 40); do
+    now=$(xdotool getwindowgeometry --shell "$1")
+    [ "$now" = "$before" ] && break
+    before=$now
+    sleep 0.05
+  done
+  eval "$now"
+  cx=$((X + 6)) cy=$((Y + 22)) cw=$((WIDTH - 12)) ch=$((HEIGHT - 28))
+}
+# A picture of one window.
+shot() { [ -n "$shots" ] && import -window "$2" "$shots/$1.png" || true; }
+
+# A home folder holding one folder of a few hundred entries; the data folder
+# starts empty.
+mkdir -p "$work/home/Holiday Photos" "$work/data"
+for d in $(seq 1 12); do
+  mkdir -p "$work/home/Holiday Photos/day$d"
+  for f in $(seq 1 24); do : > "$work/home/Holiday Photos/day$d/img$f.jpg"; done
+done
+start() {
+  : > "$work/log"
+  from=0
+  HOME="$work/home" VELLUMHOARD_HOME="$work/data" VELLUMHOARD_TRACE=1 "$build/vellumhoard" > "$work/log" 2>&1 &
+  pid=$!
+  wait_line "^ready$" || { fail "the program did not start"; exit 1; }
+  main=$(find_window "Vellumhoard")
+  finder=$(find_window "Vellumhoard Find")
+  # The Find window starts in front; its close box hides it.
+  # A click that comes while the window is still being placed can miss:
+  # it is tried up to three times.
+  for _ in 1 2 3; do
+    content_of "$finder"
+    xdotool mousemove $((X + 10)) $((Y + 10)) click 1
+    window_gone "Vellumhoard Find" 3 && break
+  done
+  window_gone "Vellumhoard Find" 1 || fail "the close box did not hide the Find window"
+}
+
+# 1. An empty data folder: an empty Catalogs window, the Find window in front.
+start
+[ -d "$work/data/Catalogs" ] && echo "start: the catalogs folder was created" || fail "no catalogs folder"
+wait_line "^rows 0$" 2 || true
+
+# 2. Ctrl+K opens the choose dialog on the volume list, the home folder
+# first: Down and Return open it, Down selects the folder in it, a click on
+# "Choose" catalogues it.
+xdotool windowfocus --sync "$main"
+mark
+xdotool key ctrl+k
+dialog=$(find_window "Choose Folder") || { fail "Ctrl+K opened no choose dialog"; exit 1; }
+xdotool windowfocus --sync "$dialog"
+xdotool key Down Return
+xdotool key Down
+shot choose-dialog "$dialog"
+content_of "$dialog"
+xdotool mousemove $((cx + cw - 73)) $((cy + ch - 20)) click 1
+wait_line "^cataloging Holiday Photos$" || fail "choosing did not start cataloguing"
+wait_line "^catalogued Holiday Photos$" 20 || fail "the catalog was not made"
+window_gone "Cataloging" || fail "the Cataloging window stayed"
+wait_line "^row 0 [0-9]+ [0-9]+ Holiday Photos$" || fail "no row for the new catalog"
+[ -f "$work/data/Catalogs/Holiday Photos" ] && echo "add: catalogued through the choose dialog" ||
+  fail "no catalog file"
+shot catalogs-window "$main"
+
+# 3. Rename it: the list menu of the row (right click), "Rename Item...",
+# a new name typed, Return. Typed characters are sometimes lost between
+# xdotool and the SDL back end under Xvfb (a key press whose text arrives
+# late): a rename that came out wrong is tried again, up to four times, and
+# every try goes through the whole flow.
+rename_once() {
+  local want=$1
+  # What a failed try left open goes first: a menu, the dialog.
+  xdotool key Escape
+  left=$(xdotool search --onlyvisible --name "^Rename Item\$" 2>/dev/null | head -n 1 || true)
+  if [ -n "$left" ]; then
+    xdotool windowfocus --sync "$left"
+    xdotool key Escape
+    window_gone "Rename Item" 3 || true
+  fi
+  read -r _ _ rx ry _ < <(last_line "^row 0 ")
+  content_of "$main"
+  mark
+  before=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort)
+  xdotool mousemove $((cx + rx)) $((cy + ry)) click 3
+  more_windows_than "$(echo "$before" | wc -l)" || return 1
+  menu=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort) | head -n 1)
+  # Menu rows are 16 pixels high inside a 4-pixel frame; the fourth row
+  # (after "Add...", "Find..." and a separator) is "Rename Item...".
+  content_of "$menu"
+  xdotool mousemove $((X + 40)) $((Y + 4 + 3 * 16 + 8)) click 1
+  wait_line "^rename dialog " || return 1
+  rename=$(find_window "Rename Item") || return 1
+  [ -n "$shots" ] && [ ! -f "$shots/rename-item.png" ] && shot rename-item "$rename"
+  # Into the text box (55,50)-(350,76): the old name out, the new one in.
+  content_of "$rename"
+  xdotool mousemove $((cx + 200)) $((cy + 63)) click 1
+  xdotool key End
+  for _ in $(seq 1 20); do xdotool key BackSpace; done
+  xdotool type "$want"
+  xdotool key Return
+  window_gone "Rename Item" || return 1
+  wait_line "^row 0 [0-9]+ [0-9]+ $want\$" 2
+}
+tries=0
+until rename_once "summer 2026"; do
+  tries=$((tries + 1))
+  [ "$tries" -lt 4 ] || break
+  echo "rename: try $tries came out as '$(last_line '^row 0 ' | cut -d' ' -f5-)'; again" >&2
+done
+wait_line "^row 0 [0-9]+ [0-9]+ summer 2026$" 1 || fail "the row was not renamed"
+[ -f "$work/data/Catalogs/summer 2026" ] && [ ! -e "$work/data/Catalogs/Holiday Photos" ] &&
+  echo "rename: the row and its file are renamed" || fail "the catalog file was not renamed"
+
+# 4. Widen the Name column by dragging its edge, move the window, quit.
+read -r _ _ ex ey < <(last_line "^edge 1 ")
+content_of "$main"
+xdotool mousemove $((cx + ex)) $((cy + ey)) mousedown 1
+for step in 15 30 45 60; do xdotool mousemove $((cx + ex + step)) $((cy + ey)); done
+xdotool mouseup 1
+sleep 0.3
+xdotool mousemove $((cx + 200)) $((cy - 12)) mousedown 1
+for k in $(seq 1 8); do xdotool mousemove $((cx + 200 - k * 10)) $((cy - 12 + k * 5)); sleep 0.02; done
+xdotool mouseup 1
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$main")"
+frame="$X $Y $WIDTH $HEIGHT"
+mark
+xdotool key ctrl+q
+ended || fail "Ctrl+Q did not end the program"
+[ -f "$work/data/Vellumhoard.stg" ] && echo "quit: the settings were saved" || fail "no settings file"
+
+# 5. Start again: the row, the frame and the column width came back.
+start
+wait_line "^row 0 [0-9]+ [0-9]+ summer 2026$" || fail "the row did not come back"
+grep -qE "^width 1 310$" "$work/log" && echo "restart: the Name column is 310 wide again" ||
+  fail "the Name column width did not come back: $(last_line '^width 1 ')"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+[ "$X $Y $WIDTH $HEIGHT" = "$frame" ] && echo "restart: the window frame came back ($frame)" ||
+  fail "the frame was $frame, now $X $Y $WIDTH $HEIGHT"
+xdotool key ctrl+q
+ended || fail "Ctrl+Q did not end the second run"
+
+[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
+echo "all application checks passed"

@@ -1,0 +1,62 @@
+// The Find window: what to look for, in every catalog or in one. It is
+// built once at start-up from the 'find' view description and never
+// destroyed: closing it only hides it. Two panels take turns, a small one
+// with the name alone and a full one with every option ("More Options",
+// "Less Options"). Running the search belongs to the search results.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "framework/platform/window.h"
+
+namespace vh {
+
+class Label;
+class TextBox;
+
+namespace find_window {
+inline constexpr int32_t kSmallWidth = 390, kSmallHeight = 108;
+inline constexpr int32_t kFullWidth = 530, kFullHeight = 260;
+}  // namespace find_window
+
+class FindWindow {
+ public:
+  explicit FindWindow(WindowLayer& layer);
+  FindWindow(const FindWindow&) = delete;
+  FindWindow& operator=(const FindWindow&) = delete;
+
+  Window* window() const { return window_; }
+
+  // Shows the window in front, finding in every catalog, or in one catalog
+  // (by its number; the name is what "Find in:" shows).
+  void show_for_every_catalog();
+  void show_for_catalog(uint16_t number, const std::string& name, uint16_t encoding);
+  void hide();
+  // Switches between the small and the full panel; the name typed so far
+  // goes along.
+  void switch_panels();
+  bool full_panel() const { return full_; }
+  // The catalog to find in; none for every catalog.
+  std::optional<uint16_t> catalog() const { return catalog_; }
+  // The name typed in the panel shown.
+  const std::string& name_text() const;
+
+ private:
+  void show_in_front();
+  void set_find_in(const std::string& text, uint16_t encoding);
+
+  WindowLayer& layer_;
+  Window* window_ = nullptr;
+  View* less_ = nullptr;
+  View* more_ = nullptr;
+  View* fin1_ = nullptr;
+  View* fin2_ = nullptr;
+  View* nam1_ = nullptr;
+  View* nam2_ = nullptr;
+  bool full_ = false;
+  std::optional<uint16_t> catalog_;
+};
+
+}  // namespace vh
