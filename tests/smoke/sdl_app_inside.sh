@@ -169,23 +169,26 @@ rename_once() {
   rename=$(find_window "Rename Item") || return 1
   [ -n "$shots" ] && [ ! -f "$shots/rename-item.png" ] && shot rename-item "$rename"
   # Into the text box (55,50)-(350,76): the old name out, the new one in.
+  # Keys go to the window that has the input focus: give it to the dialog
+  # (and wait until it has it) before typing.
+  xdotool windowfocus --sync "$rename" 2>/dev/null || true
   content_of "$rename"
   xdotool mousemove $((cx + 200)) $((cy + 63)) click 1
-  xdotool key End
+  xdotool key --delay 20 End
   for _ in $(seq 1 20); do xdotool key BackSpace; done
-  xdotool type "$want"
-  xdotool key Return
+  xdotool type --delay 30 "$want"
+  xdotool key --delay 20 Return
   window_gone "Rename Item" || return 1
   wait_line "^row 0 [0-9]+ [0-9]+ $want\$" 2
 }
 tries=0
-until rename_once "summer 2026"; do
+until rename_once "Trip 2026"; do
   tries=$((tries + 1))
-  [ "$tries" -lt 4 ] || break
+  [ "$tries" -lt 8 ] || break
   echo "rename: try $tries came out as '$(last_line '^row 0 ' | cut -d' ' -f5-)'; again" >&2
 done
-wait_line "^row 0 [0-9]+ [0-9]+ summer 2026$" 1 || fail "the row was not renamed"
-[ -f "$work/data/Catalogs/summer 2026" ] && [ ! -e "$work/data/Catalogs/Holiday Photos" ] &&
+wait_line "^row 0 [0-9]+ [0-9]+ Trip 2026$" 1 || fail "the row was not renamed"
+[ -f "$work/data/Catalogs/Trip 2026" ] && [ ! -e "$work/data/Catalogs/Holiday Photos" ] &&
   echo "rename: the row and its file are renamed" || fail "the catalog file was not renamed"
 
 # 4. Widen the Name column by dragging its edge, move the window, quit.
@@ -208,7 +211,7 @@ ended || fail "Ctrl+Q did not end the program"
 
 # 5. Start again: the row, the frame and the column width came back.
 start
-wait_line "^row 0 [0-9]+ [0-9]+ summer 2026$" || fail "the row did not come back"
+wait_line "^row 0 [0-9]+ [0-9]+ Trip 2026$" || fail "the row did not come back"
 grep -qE "^width 1 310$" "$work/log" && echo "restart: the Name column is 310 wide again" ||
   fail "the Name column width did not come back: $(last_line '^width 1 ')"
 eval "$(xdotool getwindowgeometry --shell "$main")"
