@@ -7,51 +7,8 @@
 set -euo pipefail
 build=$1
 shots=${2:-}
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
+source "$(dirname "$0")/probe_lib.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- the program said:" >&2
-  sed 's/^/  /' "$work/log" >&2 || true
-  failures=$((failures + 1))
-}
-
-# Waits up to $2 seconds (10 by default) for a line of the trace matching a
-# pattern, counting only lines after line $from.
-from=0
-wait_line() {
-  local limit=$(( ${2:-10} * 20 ))
-  for _ in $(seq 1 "$limit"); do
-    if tail -n +$((from + 1)) "$work/log" | grep -qE "$1"; then return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
-mark() { from=$(wc -l < "$work/log"); }
-# The last trace line matching a pattern.
-last_line() { grep -E "$1" "$work/log" | tail -n 1; }
-
-# Waits up to 10 seconds for a visible window with this exact name.
-find_window() {
-  for _ in $(seq 1 200); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.05
-  done
-  echo "no window named '$1'" >&2
-  return 1
-}
-# Waits up to $2 seconds (10 by default) until no visible window has this name.
-window_gone() {
-  for _ in $(seq 1 $(( ${2:-10} * 20 ))); do
-    [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
 # The number of visible windows of the program.
 windows_shown() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l || true; }
 # Waits up to 10 seconds for the program to show more than $1 windows.

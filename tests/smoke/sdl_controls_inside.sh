@@ -4,46 +4,7 @@
 #   sdl_controls_inside.sh BUILD_DIR
 set -euo pipefail
 build=$1
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- the probe said:" >&2
-  sed 's/^/  /' "$work/log" >&2 || true
-  failures=$((failures + 1))
-}
-
-# Waits up to 10 seconds for a line of the probe matching a pattern.
-wait_line() {
-  for _ in $(seq 1 400); do
-    if grep -qE "$1" "$work/log"; then return 0; fi
-    sleep 0.025
-  done
-  return 1
-}
-
-# Waits up to 10 seconds for the probe to show this many windows.
-wait_windows() {
-  for _ in $(seq 1 400); do
-    n=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l || true)
-    [ "$n" -eq "$1" ] && return 0
-    sleep 0.025
-  done
-  return 1
-}
-
-find_window() {
-  for _ in $(seq 1 400); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.025
-  done
-  echo "no window named '$1'" >&2
-  return 1
-}
+source "$(dirname "$0")/probe_lib.sh"
 
 "$build/controls_probe" > "$work/log" 2>&1 & pid=$!
 win=$(find_window "Probe Controls")
