@@ -4,6 +4,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+# Extra libFuzzer flags; CI passes a fixed -seed so its short runs repeat exactly.
+FUZZ_FLAGS ?=
 CMAKE_CONFIGURE = cmake -S . -G Ninja
 
 .PHONY: all run test test-sanitize bench fuzz resources screenshots clean install uninstall
@@ -52,11 +54,11 @@ fuzz:
 	CXX=clang++ $(CMAKE_CONFIGURE) -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVH_TESTS=OFF -DVH_FUZZ=ON
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_catalog fuzz_appearance fuzz_date fuzz_cli_text fuzz_load_window
 	mkdir -p fuzz-corpus/catalog fuzz-corpus/appearance fuzz-corpus/date fuzz-corpus/cli_text fuzz-corpus/load_window
-	$(BUILD)-fuzz/fuzz_catalog -max_total_time=$(FUZZ_SECONDS) -max_len=8192 fuzz-corpus/catalog fuzz/seeds/catalog
-	$(BUILD)-fuzz/fuzz_appearance -max_total_time=$(FUZZ_SECONDS) -max_len=16384 fuzz-corpus/appearance fuzz/seeds/appearance
-	$(BUILD)-fuzz/fuzz_date -max_total_time=$(FUZZ_SECONDS) -max_len=512 fuzz-corpus/date fuzz/seeds/date
-	$(BUILD)-fuzz/fuzz_cli_text -max_total_time=$(FUZZ_SECONDS) -max_len=4096 fuzz-corpus/cli_text fuzz/seeds/cli_text
-	$(BUILD)-fuzz/fuzz_load_window -max_total_time=$(FUZZ_SECONDS) -max_len=4096 fuzz-corpus/load_window fuzz/seeds/load_window
+	$(BUILD)-fuzz/fuzz_catalog -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -max_len=8192 fuzz-corpus/catalog fuzz/seeds/catalog
+	$(BUILD)-fuzz/fuzz_appearance -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -max_len=16384 fuzz-corpus/appearance fuzz/seeds/appearance
+	$(BUILD)-fuzz/fuzz_date -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -max_len=512 fuzz-corpus/date fuzz/seeds/date
+	$(BUILD)-fuzz/fuzz_cli_text -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -max_len=4096 fuzz-corpus/cli_text fuzz/seeds/cli_text
+	$(BUILD)-fuzz/fuzz_load_window -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -max_len=4096 fuzz-corpus/load_window fuzz/seeds/load_window
 
 # Installs both programs, the desktop entry and the icon (PREFIX, DESTDIR).
 PREFIX ?= /usr/local

@@ -138,8 +138,10 @@ FrameLayout Window::frame_layout() const {
 }
 
 void Window::set_size_limits(int32_t min_w, int32_t min_h, int32_t max_w, int32_t max_h) {
-  native.min_width = std::max(min_w, 16);
-  native.min_height = std::max(min_h, 16);
+  // No window is larger than 4000 pixels either way, whatever a description
+  // asks for: its picture would need gigabytes.
+  native.min_width = std::clamp(min_w, 16, 4000);
+  native.min_height = std::clamp(min_h, 16, 4000);
   native.max_width = std::max(std::min(max_w, 4000), native.min_width);
   native.max_height = std::max(std::min(max_h, 4000), native.min_height);
 }

@@ -402,6 +402,19 @@ TEST(AlertCallbacks, RunAfterTheirAlertCloses) {
   SetFatalHandlerInstaller(nullptr);
 }
 
+// A description may ask for any minimum size; no window grows past 4000
+// pixels either way (its picture would need gigabytes).
+TEST(WindowResize, MinimumSizesAreBounded) {
+  HeadlessPlatform platform;
+  WindowLayer layer(platform);
+  Window* w = layer.create_window({10, 10, 300, 200}, window_style::kResizeGrip | window_style::kShowNow, "Huge");
+  w->set_size_limits(30000, 32000, 100, 100);
+  w->set_content_bounds({10, 10, 40000, 40000});
+  EXPECT_LE(w->content_bounds().width(), 4000);
+  EXPECT_LE(w->content_bounds().height(), 4000);
+  EXPECT_EQ(w->native.picture->width(), w->native.frame.width());
+}
+
 TEST(FatalError, EveryCommandThenEndsTheProgram) {
   HeadlessPlatform platform;
   WindowLayer layer(platform);
