@@ -20,6 +20,19 @@ more_windows_than() {
   return 1
 }
 # Waits up to 15 seconds for the program to end.
+# Ctrl+Q to the Catalogs window, given again while keys can still be lost
+# (see rename_once); the program must end.
+quit() {
+  for _ in 1 2 3 4 5 6; do
+    xdotool windowfocus --sync "$main" 2>/dev/null || true
+    xdotool key --delay 20 ctrl+q
+    for _ in $(seq 1 100); do
+      kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; pid=; return 0; }
+      sleep 0.05
+    done
+  done
+  return 1
+}
 ended() {
   for _ in $(seq 1 300); do
     kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; pid=; return 0; }
@@ -162,8 +175,7 @@ sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$main")"
 frame="$X $Y $WIDTH $HEIGHT"
 mark
-xdotool key ctrl+q
-ended || fail "Ctrl+Q did not end the program"
+quit || fail "Ctrl+Q did not end the program"
 [ -f "$work/data/Vellumhoard.stg" ] && echo "quit: the settings were saved" || fail "no settings file"
 
 # 5. Start again: the row, the frame and the column width came back.
@@ -174,8 +186,7 @@ grep -qE "^width 1 310$" "$work/log" && echo "restart: the Name column is 310 wi
 eval "$(xdotool getwindowgeometry --shell "$main")"
 [ "$X $Y $WIDTH $HEIGHT" = "$frame" ] && echo "restart: the window frame came back ($frame)" ||
   fail "the frame was $frame, now $X $Y $WIDTH $HEIGHT"
-xdotool key ctrl+q
-ended || fail "Ctrl+Q did not end the second run"
+quit || fail "Ctrl+Q did not end the second run"
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "all application checks passed"
