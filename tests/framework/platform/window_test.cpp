@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/framework/platform/control_pictures.h"
+
 #include <cstring>
 
 #include "framework/platform/alert.h"
@@ -443,47 +445,15 @@ TEST(FatalError, EveryCommandThenEndsTheProgram) {
 namespace vh {
 namespace {
 
-// A depth-8 control picture of one colour.
-std::vector<uint8_t> solid_control_picture(int w, int h, Colour colour, Colour text, uint8_t b16, uint8_t b17,
-                                           uint8_t b18) {
-  std::vector<uint8_t> p(20, 0);
-  p[0] = 0, p[1] = static_cast<uint8_t>(w), p[2] = 0, p[3] = static_cast<uint8_t>(h);
-  p[5] = 8;
-  p[6] = 0;  // one colour
-  p[9] = uint8_t(text >> 16), p[10] = uint8_t(text >> 8), p[11] = uint8_t(text);
-  p[12] = p[13] = p[14] = p[15] = 1;
-  p[16] = b16, p[17] = b17, p[18] = b18;
-  for (uint8_t byte : {uint8_t(0), uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)}) p.push_back(byte);
-  int row = (w + 3) / 4 * 4;
-  p.resize(p.size() + static_cast<size_t>(row * h), 0);
-  return p;
-}
 
 TEST(ThemedFrames, FramePictureAndBoxesFromTheAppearance) {
   // Appearance data whose control pictures hold the active frame (205), the
   // active close box (208) and the active minimise box (213).
-  std::vector<uint8_t> section(2112, 0);
-  auto add = [&](unsigned slot, const std::vector<uint8_t>& picture) {
-    uint32_t offset = static_cast<uint32_t>(section.size());
-    section[64 + 4 * slot] = uint8_t(offset >> 24);
-    section[65 + 4 * slot] = uint8_t(offset >> 16);
-    section[66 + 4 * slot] = uint8_t(offset >> 8);
-    section[67 + 4 * slot] = uint8_t(offset);
-    section.insert(section.end(), picture.begin(), picture.end());
-    while (section.size() % 4) section.push_back(0);
-  };
-  add(205, solid_control_picture(3, 3, 0xC00000, 0xFFFFFF, 0, 22, 0));
-  add(208, solid_control_picture(10, 10, 0x00C000, 0, 5, 4, 0));
-  add(213, solid_control_picture(10, 10, 0x0000C0, 0, 0, 4, 7));
-  std::vector<uint8_t> data(136, 0);
-  std::memcpy(data.data(), "%QAP", 4);
-  data[5] = 1;
-  auto put32 = [&](size_t at, uint32_t v) {
-    data[at] = uint8_t(v >> 24), data[at + 1] = uint8_t(v >> 16), data[at + 2] = uint8_t(v >> 8), data[at + 3] = uint8_t(v);
-  };
-  put32(44 + 8, 136);
-  put32(44 + 12, static_cast<uint32_t>(section.size()));
-  data.insert(data.end(), section.begin(), section.end());
+  std::vector<uint8_t> data = test::appearance_with_pictures({
+      {205, test::solid_control_picture(3, 3, 0xC00000, 0xFFFFFF, 0, 22, 0)},
+      {208, test::solid_control_picture(10, 10, 0x00C000, 0, 5, 4, 0)},
+      {213, test::solid_control_picture(10, 10, 0x0000C0, 0, 0, 4, 7)},
+  });
   apply_appearance(data);
 
   HeadlessPlatform platform;
