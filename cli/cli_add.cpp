@@ -117,12 +117,7 @@ void say_waiting(void* name) {
 RefPtr open_source(const std::string& path, StoredName& display) {
   uint32_t kind = 0;
   RefPtr item(open_by_full_path(path, 0, &display, &kind));
-  if (kind == kRefAlias) {
-    char* real = ::realpath(item->path.c_str(), nullptr);
-    std::string target = real ? real : item->path;
-    std::free(real);
-    item.reset(open_by_full_path(target, 0, &display, &kind));
-  }
+  if (kind == kRefAlias) item.reset(open_link_target(item.get(), &display, &kind));
   if (kind != kRefFolder) ThrowErrorAbout(196715, item->path);
   return item;
 }

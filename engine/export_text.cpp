@@ -161,13 +161,7 @@ void write_export(const std::string& path, const std::function<void(const Export
   // A link is written through: its target is what gets the text.
   struct stat st {};
   bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists) {
-    char* real = ::realpath(target.c_str(), nullptr);
-    if (real) {
-      target = real;
-      std::free(real);
-    }
-  }
+  if (exists) target = resolved_path(target);
   if (exists && S_ISDIR(st.st_mode)) ThrowErrorAbout(196714, target);
   // A device, a pipe or a socket is written into, never replaced.
   if (exists && !S_ISREG(st.st_mode)) {
@@ -184,9 +178,7 @@ void write_export(const std::string& path, const std::function<void(const Export
   }
   PathParts parts = split_path(target);
   if (!protected_folder.empty()) {
-    char* real = ::realpath(protected_folder.c_str(), nullptr);
-    std::string folder = real ? std::string(real) : protected_folder;
-    std::free(real);
+    std::string folder = resolved_path(protected_folder);
     // Catalog files are never overwritten by an export.
     if (parts.folder == folder) ThrowErrorAbout(err::kAccessDenied, target + " is in the catalogs folder");
   }

@@ -258,6 +258,18 @@ ItemRef* create_folder(Base base, ItemPath path, std::string_view name, uint16_t
   return new_ref(full, kRefFolder, flags);
 }
 
+std::string resolved_path(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  std::string resolved(real);
+  std::free(real);
+  return resolved;
+}
+
+ItemRef* open_link_target(const ItemRef* link, StoredName* name_out, uint32_t* kind_out) {
+  return open_by_full_path(resolved_path(checked_ref(link).path), 0, name_out, kind_out);
+}
+
 std::string absolute_path(std::string_view path) {
   std::string full = strip_trailing_slash(std::string(path));
   if (full.empty()) return full;

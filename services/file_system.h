@@ -110,6 +110,12 @@ ItemRef* create_folder(Base base, ItemPath path, std::string_view name, uint16_t
 // stays the link) unless it is "." or "..". Unresolvable paths come back
 // as they were.
 std::string absolute_path(std::string_view path);
+// The path with every link and "." or ".." resolved, or the path as it is
+// when it cannot be resolved (it does not exist).
+std::string resolved_path(const std::string& path);
+// What a link stands for, as a new reference: its target, links followed to
+// the end. `name_out` and `kind_out` as for open_by_full_path.
+ItemRef* open_link_target(const ItemRef* link, StoredName* name_out = nullptr, uint32_t* kind_out = nullptr);
 // For paths handed over by the platform (dropped files, command lines);
 // relative paths are made absolute first.
 ItemRef* open_by_full_path(std::string_view path, uint32_t flags, StoredName* name_out = nullptr,
