@@ -83,6 +83,17 @@ class Application {
   void open_rename_dialog(uint16_t catalog);
   void ask_delete(uint16_t catalog);
 
+  // [SECTION] Browsers, item info and the real item (application_browsers.cpp)
+  // Opens the catalog's browser, or brings the one already open to the
+  // front; with an item, the browser moves to the item's folder and selects
+  // it (the item's index in the catalog).
+  void open_browser(uint16_t catalog, std::optional<uint32_t> item = std::nullopt);
+  // Opens the Get Info window of an item of a catalog.
+  void open_item_info(uint16_t catalog, uint32_t item);
+  // Shows the item in the desktop's file manager, or opens it with its
+  // application ("Show Real File", "Open Real File"), when its disk is there.
+  void locate_real_item(uint16_t catalog, uint32_t item, bool open);
+
   // [SECTION] For the program's tests
   const std::string& data_folder() const { return data_folder_; }
   CatalogRows& rows() { return rows_; }
