@@ -130,12 +130,14 @@ Window* WindowLayer::active_window() const {
 }
 
 void WindowLayer::activate(Window* window) {
+  if (window && window->native.state != kNativeActive) platform_.focus_window(window->native.handle);
+  focus_moved(window);
+}
+
+void WindowLayer::focus_moved(Window* window) {
   for (const auto& w : windows_)
     if (w.get() != window && w->native.state == kNativeActive) w->set_native_state(kNativeInactive);
-  if (window && window->native.state != kNativeActive) {
-    window->set_native_state(kNativeActive);
-    platform_.focus_window(window->native.handle);
-  }
+  if (window && window->native.state != kNativeActive) window->set_native_state(kNativeActive);
 }
 
 void WindowLayer::on_event(const PlatformEvent& e) {
@@ -158,7 +160,10 @@ void WindowLayer::on_event(const PlatformEvent& e) {
       case PlatformEvent::kKeyDown:
       case PlatformEvent::kKeyUp: key(w, e); break;
       case PlatformEvent::kCloseRequest: w->send_command(w->close_command); break;
-      case PlatformEvent::kFocusGained: activate(w); break;
+      // The window system moved the focus, perhaps answering a request made
+      // before a later one: follow it without asking again, or two
+      // windows would pass the focus back and forth.
+      case PlatformEvent::kFocusGained: focus_moved(w); break;
       case PlatformEvent::kFocusLost:
         if (w->native.state == kNativeActive) w->set_native_state(kNativeInactive);
         break;

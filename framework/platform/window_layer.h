@@ -72,7 +72,10 @@ class WindowLayer {
   bool alive(const Window* window) const;
   Window* window_of(NativeHandle handle) const;
   Window* active_window() const;
+  // Makes a window the active one and asks the window system for the focus.
   void activate(Window* window);
+  // Follows a focus the window system gave (asking for nothing).
+  void focus_moved(Window* window);
 
   // Placement of a new frame on the monitor nearest to it (work area, size
   // limits, mode, cascade).

@@ -19,20 +19,17 @@ more_windows_than() {
   done
   return 1
 }
-# Waits up to 15 seconds for the program to end.
-# Ctrl+Q to the Catalogs window, given again while keys can still be lost
-# (see rename_once); the program must end.
+# Ctrl+Q to the Catalogs window; the program must end within 5 seconds.
 quit() {
-  for _ in 1 2 3 4 5 6; do
-    xdotool windowfocus --sync "$main" 2>/dev/null || true
-    xdotool key --delay 20 ctrl+q
-    for _ in $(seq 1 100); do
-      kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; pid=; return 0; }
-      sleep 0.05
-    done
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  xdotool key --delay 20 ctrl+q
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; pid=; return 0; }
+    sleep 0.05
   done
   return 1
 }
+# Waits up to 15 seconds for the program to end.
 ended() {
   for _ in $(seq 1 300); do
     kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; pid=; return 0; }
@@ -110,20 +107,9 @@ wait_line "^row 0 [0-9]+ [0-9]+ Holiday Photos$" || fail "no row for the new cat
 shot catalogs-window "$main"
 
 # 3. Rename it: the list menu of the row (right click), "Rename Item...",
-# a new name typed, Return. Typed characters are sometimes lost between
-# xdotool and the SDL back end under Xvfb (a key press whose text arrives
-# late): a rename that came out wrong is tried again, up to four times, and
-# every try goes through the whole flow.
-rename_once() {
+# a new name typed, Return.
+rename_row() {
   local want=$1
-  # What a failed try left open goes first: a menu, the dialog.
-  xdotool key Escape
-  left=$(xdotool search --onlyvisible --name "^Rename Item\$" 2>/dev/null | head -n 1 || true)
-  if [ -n "$left" ]; then
-    xdotool windowfocus --sync "$left"
-    xdotool key Escape
-    window_gone "Rename Item" 3 || true
-  fi
   read -r _ _ rx ry _ < <(last_line "^row 0 ")
   content_of "$main"
   mark
@@ -138,12 +124,8 @@ rename_once() {
   wait_line "^rename dialog " || return 1
   rename=$(find_window "Rename Item") || return 1
   [ -n "$shots" ] && [ ! -f "$shots/rename-item.png" ] && shot rename-item "$rename"
-  # Into the text box (55,50)-(350,76): the old name out, the new one in.
-  # Keys go to the window that has the input focus: give it to the dialog
-  # (and wait until it has it) before typing.
-  xdotool windowfocus --sync "$rename" 2>/dev/null || true
-  content_of "$rename"
-  xdotool mousemove $((cx + 200)) $((cy + 63)) click 1
+  # The dialog has the focus and its text box the keys, as soon as it
+  # shows: the old name out, the new one in.
   xdotool key --delay 20 End
   for _ in $(seq 1 20); do xdotool key BackSpace; done
   xdotool type --delay 30 "$want"
@@ -151,13 +133,8 @@ rename_once() {
   window_gone "Rename Item" || return 1
   wait_line "^row 0 [0-9]+ [0-9]+ $want\$" 2
 }
-tries=0
-until rename_once "Trip 2026"; do
-  tries=$((tries + 1))
-  [ "$tries" -lt 8 ] || break
-  echo "rename: try $tries came out as '$(last_line '^row 0 ' | cut -d' ' -f5-)'; again" >&2
-done
-wait_line "^row 0 [0-9]+ [0-9]+ Trip 2026$" 1 || fail "the row was not renamed"
+rename_row "Trip 2026" ||
+  fail "the row was not renamed (it reads '$(last_line '^row 0 ' | cut -d' ' -f5-)')"
 [ -f "$work/data/Catalogs/Trip 2026" ] && [ ! -e "$work/data/Catalogs/Holiday Photos" ] &&
   echo "rename: the row and its file are renamed" || fail "the catalog file was not renamed"
 
