@@ -27,14 +27,12 @@ test:
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer
-# (all but the end-to-end journey of the real program, whose typing under
-# Xvfb the slower sanitized build makes lose keys: see the open faults).
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
 	scripts/install-deps build test
 	$(CMAKE_CONFIGURE) -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DVH_SANITIZE=ON
 	cmake --build $(BUILD)-asan -j $(JOBS)
-	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS) -E '^sdl_app$$'
+	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
 
 BENCH_TREE ?= /tmp/vh-bench-tree
 
