@@ -214,8 +214,17 @@ void WindowLayer::release(Window* w, const PlatformEvent& e) {
   platform_.capture_mouse(false);
   switch (d.kind) {
     case DragState::Kind::kNone:
-    case DragState::Kind::kMove:
       break;
+    case DragState::Kind::kMove: {
+      // Where the button comes up counts, whether or not a move reached
+      // that point first.
+      Rect f = d.start_frame.offset(screen.x - d.start.x, screen.y - d.start.y);
+      if (f != holder->native.frame) {
+        holder->native.frame = f;
+        platform_.set_window_frame(holder->native.handle, f);
+      }
+      break;
+    }
     case DragState::Kind::kResize:
       resize_to(d, screen);
       set_cursor(kCursorArrow);

@@ -266,6 +266,14 @@ TEST_F(PointerTest, MovingByTheTitleBarAndBoxesByTheirState) {
   move_at(w, {title.x + 40, title.y + 30});
   release_at(w, {title.x + 40, title.y + 30});
   EXPECT_EQ(w->native.frame, before.offset(40, 30));
+  // The platform may drop the last move before the release (SDL drops a
+  // move whose point in the window is unchanged, and a window dragged by
+  // its title keeps the pointer at one point of it): the release counts.
+  Point again{w->native.frame.left + 100, w->native.frame.top + 10};
+  press_at(w, again);
+  move_at(w, {again.x - 10, again.y + 5});
+  release_at(w, {again.x - 20, again.y + 10});
+  EXPECT_EQ(w->native.frame, before.offset(20, 40));
   Point close{w->native.frame.left + 10, w->native.frame.top + 10};
   press_at(w, close);
   EXPECT_EQ(layer.drag().kind, DragState::Kind::kBox);
