@@ -2,6 +2,7 @@
 #include "framework/platform/sdl_platform.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
@@ -128,6 +129,9 @@ SdlPlatform::SdlPlatform() {
   }
   // Typed text arrives as SDL_TEXTINPUT, composed by the user's layout.
   SDL_StartTextInput();
+  // X's own events tell when a window being dragged has moved (see
+  // pointer_in_moving_window).
+  if (driver == "x11") SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -202,6 +206,9 @@ void SdlPlatform::handle(const SDL_Event& e) {
   if (!on_event) return;
   PlatformEvent p;
   switch (e.type) {
+    case SDL_SYSWMEVENT:
+      if (e.syswm.msg) note_x_event(*e.syswm.msg);
+      return;
     case SDL_QUIT:
       p.type = PlatformEvent::kQuitRequest;
       break;
@@ -216,6 +223,7 @@ void SdlPlatform::handle(const SDL_Event& e) {
       // came under the pointer) count 2 and 4, and each is a double click.
       p.double_click = e.button.clicks >= 2 && e.button.clicks % 2 == 0;
       p.modifiers = modifiers_of(static_cast<uint16_t>(SDL_GetModState()));
+      if (e.type == SDL_MOUSEBUTTONUP) release_of_moving_window(p);
       break;
     case SDL_MOUSEMOTION:
       p.type = PlatformEvent::kMouseMove;
@@ -224,6 +232,7 @@ void SdlPlatform::handle(const SDL_Event& e) {
       // keeps its frames in step with the moves it asks for.
       p.x = e.motion.x, p.y = e.motion.y;
       p.modifiers = modifiers_of(static_cast<uint16_t>(SDL_GetModState()));
+      pointer_in_moving_window(p);
       break;
     case SDL_MOUSEWHEEL: {
       p.type = PlatformEvent::kWheel;
@@ -323,7 +332,14 @@ NativeHandle SdlPlatform::create_window(const Rect& frame, const std::string& ti
                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
   if (!w) ThrowError(err::kUnknown);
   NativeHandle h = next_++;
-  windows_[h] = {w, frame};
+  Native n{w, frame};
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11) {
+    n.x_display = info.info.x11.display;
+    n.x_window = info.info.x11.window;
+  }
+  windows_[h] = n;
   return h;
 }
 
@@ -345,7 +361,13 @@ void SdlPlatform::set_window_frame(NativeHandle window, const Rect& frame) {
   auto it = windows_.find(window);
   if (it == windows_.end()) return;
   Rect& old = it->second.frame;
-  if (frame.left != old.left || frame.top != old.top) SDL_SetWindowPosition(it->second.window, frame.left, frame.top);
+  if (frame.left != old.left || frame.top != old.top) {
+    if (captured_) {
+      if (moving_.window != window) moving_ = {window, {old.left, old.top}, {}};
+      moving_.asked.push_back({frame.left, frame.top});
+    }
+    SDL_SetWindowPosition(it->second.window, frame.left, frame.top);
+  }
   if (frame.width() != old.width() || frame.height() != old.height())
     SDL_SetWindowSize(it->second.window, frame.width(), frame.height());
   old = frame;
@@ -448,6 +470,54 @@ void SdlPlatform::beep() {
   SDL_PauseAudioDevice(audio_, 0);
 }
 
-void SdlPlatform::capture_mouse(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+void SdlPlatform::capture_mouse(bool on) {
+  captured_ = on;
+  if (!on) moving_ = {};
+  SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
+// [SECTION] A window dragged under the pointer
+//
+// X reports a pointer event relative to where the window was when the
+// pointer moved. A window being dragged moves on every step, and steps
+// still queued were taken relative to where it was before: read against
+// the new frame they would throw the window about. X tells, in the same
+// stream as the pointer, when each move took place (a configure event at
+// the place asked): the events after it are relative to that place.
+
+void SdlPlatform::note_x_event(const SDL_SysWMmsg& m) {
+  if (!moving_.window || m.subsystem != SDL_SYSWM_X11) return;
+  const XEvent& x = m.msg.x11.event;
+  if (x.type != ConfigureNotify) return;
+  auto it = windows_.find(moving_.window);
+  if (it == windows_.end() || it->second.x_window != x.xconfigure.window) return;
+  // Only places that were asked count: a window manager reports others,
+  // relative to its own frame.
+  for (const Point& asked : moving_.asked)
+    if (asked.x == x.xconfigure.x && asked.y == x.xconfigure.y) moving_.at = asked;
+}
+
+void SdlPlatform::release_of_moving_window(PlatformEvent& p) const {
+  if (!moving_.window || p.window != moving_.window) return;
+  auto it = windows_.find(p.window);
+  if (it == windows_.end() || !it->second.x_display) return;
+  // SDL gives a button the point of the last move it reported, and it
+  // leaves out a move whose point in the window is unchanged (every move
+  // of a window that follows the pointer): ask X where the pointer is.
+  ::Window root = 0, child = 0;
+  int root_x = 0, root_y = 0, x = 0, y = 0;
+  unsigned int mask = 0;
+  if (!XQueryPointer(static_cast<Display*>(it->second.x_display), it->second.x_window, &root, &child, &root_x,
+                     &root_y, &x, &y, &mask))
+    return;
+  p.x = root_x - it->second.frame.left, p.y = root_y - it->second.frame.top;
+}
+
+void SdlPlatform::pointer_in_moving_window(PlatformEvent& p) const {
+  if (!moving_.window || p.window != moving_.window) return;
+  auto it = windows_.find(p.window);
+  if (it == windows_.end()) return;
+  p.x += moving_.at.x - it->second.frame.left, p.y += moving_.at.y - it->second.frame.top;
+}
 
 }  // namespace vh
