@@ -406,5 +406,32 @@ TEST_F(DialogTest, ACallbackMayDisposeOfItsDialog) {
   EXPECT_TRUE(layer.windows().empty());
 }
 
+TEST_F(DialogTest, CancellingWhileAFolderIsListedDisposesOfTheDialogQuietly) {
+  for (int i = 0; i < 5000; ++i) dir.write("disk/Letters/f" + std::to_string(i), "");
+  struct Canceller {
+    int completions = 0;
+    static void take(void* target, const DialogCompletion& c) {
+      ++static_cast<Canceller*>(target)->completions;
+      dispose_dialog(c.sender);
+    }
+  } canceller;
+  FileDialog* d = choose_folder_dialog(layer, Canceller::take, &canceller, 77);
+  user.attach(d->window());
+  settle();
+  dialog = d;
+  double_click_row("Work");
+  click_row("Letters");
+  user.key(Key::kReturn);
+  ASSERT_TRUE(dialog->listing());
+  layer.loop().run_once(false);
+  ASSERT_TRUE(dialog->listing());
+  click(dialog_view::kCancel);
+  dialog = nullptr;
+  settle();
+  EXPECT_EQ(canceller.completions, 1);
+  EXPECT_EQ(alert("Error"), nullptr);
+  EXPECT_TRUE(layer.windows().empty());
+}
+
 }  // namespace
 }  // namespace vh::test
