@@ -49,6 +49,7 @@ void Application::apply_settings(const SettingsValues& v) {
   }
   catalogs_->set_small_icons(v.small_icons);
   catalogs_->set_list_font(v.list_font);
+  apply_browser_list_settings();
   ColumnHeader* header = catalogs_->list()->header();
   LayoutStatus status = header->read_layout(v.catalogs_layout);
   if (status == LayoutStatus::kApplied || status == LayoutStatus::kAppliedExceptOrder) {
