@@ -244,7 +244,19 @@ void BrowserWindow::rebuild_visible() {
     if (row >= 0) list_->rows().select_only(row);
   }
   list_->invalidate();
-  if (trace) trace("browser rows " + std::to_string(entries_.visible_count()));
+  if (trace) trace_rows();
+}
+
+void BrowserWindow::trace_rows() {
+  trace("browser rows " + std::to_string(entries_.visible_count()));
+  // Where to click on the first rows, in the window's content.
+  const size_t shown = std::min<size_t>(entries_.visible_count(), 40);
+  for (size_t i = 0; i < shown; ++i) {
+    Rect r = list_->rows().row_rect(static_cast<int32_t>(i));
+    Rect name = list_->cell_rect(r, kBrowserName);
+    trace("brow " + std::to_string(i) + " " + std::to_string(name.left + 20) + " " +
+          std::to_string((r.top + r.bottom) / 2) + " " + entries_.visible(i)->name);
+  }
 }
 
 void BrowserWindow::select_item(uint32_t item) {

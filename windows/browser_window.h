@@ -127,6 +127,7 @@ class BrowserWindow {
   // The typed-text rule: true when the key was taken.
   bool key(const KeyEvent& e);
   void show_filter(bool show);
+  void trace_rows();
 
   WindowLayer& layer_;
   CatalogRows& rows_;

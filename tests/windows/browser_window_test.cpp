@@ -413,3 +413,22 @@ TEST_F(BrowserTest, AFolderOf100000EntriesShowsAndFilters) {
 
 }  // namespace
 }  // namespace vh
+
+namespace vh {
+namespace {
+
+TEST_F(BrowserTest, EscapeHidesTheFilterAfterAnotherWindowWasInFront) {
+  start_with_disk();
+  BrowserWindow& b = open("Disk");
+  type(b, Key::kN, 'n');
+  ASSERT_TRUE(b.filter_box()->visible());
+  browser_command(b, command::kBrowserGetInfo, 0);
+  ASSERT_EQ(app->item_info_windows().size(), 1u);
+  layer->activate(b.window());
+  browser_command(b, command::kBrowserBack);
+  type(b, Key::kEscape, 27);
+  EXPECT_FALSE(b.filter_box()->visible());
+}
+
+}  // namespace
+}  // namespace vh
