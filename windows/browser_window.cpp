@@ -226,6 +226,7 @@ void BrowserWindow::show_folder(uint32_t folder) {
   fill_path_menu();
   set_count(entries_.count());
   list_->reveal_row(0);
+  select_node_of_folder();
   if (trace) trace("browser folder " + std::to_string(folder) + " " + std::to_string(entries_.count()));
 }
 
@@ -406,6 +407,22 @@ void BrowserWindow::fill_tree() {
   forget_nodes_below(kRootNode);
   tree_->remove_children(kRootNode);
   load_nodes(kRootNode, 0);
+  select_node_of_folder();
+}
+
+void BrowserWindow::select_node_of_folder() {
+  // The tree marks the shown folder when it has a node for it (its
+  // ancestors expanded); otherwise nothing is marked.
+  NodeId found = 0;
+  if (folder_)
+    for (const auto& [node, data] : nodes_)
+      if (data.item == *folder_) {
+        found = node;
+        break;
+      }
+  if (tree_->selected() == found) return;
+  tree_->select(found);
+  if (found) tree_->reveal_node(found);
 }
 
 // [SECTION] Drawing

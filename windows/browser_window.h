@@ -124,6 +124,7 @@ class BrowserWindow {
   bool has_sub_folder(uint32_t folder) const;
   void tree_event(uint32_t event, uint32_t node);
   void forget_nodes_below(uint32_t node);
+  void select_node_of_folder();
   // The typed-text rule: true when the key was taken.
   bool key(const KeyEvent& e);
   void show_filter(bool show);

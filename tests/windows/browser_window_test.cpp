@@ -255,6 +255,13 @@ TEST_F(BrowserTest, TheTreeExpandsCollapsesAndChoosesFolders) {
   EXPECT_FALSE(t->flags_of(sub) & node_flag::kExpandable);
   browser_command(b, command::kBrowserTree, sub, browser_window::kTreeChosen);
   EXPECT_EQ(names(b), std::vector<std::string>{"deep.txt"});
+  EXPECT_EQ(t->selected(), sub);
+  // Going up marks the parent's node.
+  browser_command(b, command::kBrowserBack);
+  EXPECT_EQ(t->selected(), alpha);
+  browser_command(b, command::kBrowserBack);
+  EXPECT_EQ(t->selected(), 0u);
+  browser_command(b, command::kBrowserTree, sub, browser_window::kTreeChosen);
   // Collapsing drops the children; a node id kept from before is stale.
   browser_command(b, command::kBrowserTree, alpha, browser_window::kTreeCollapsed);
   EXPECT_FALSE(t->expanded(alpha));
