@@ -75,6 +75,8 @@ for _ in 1 2 3; do
 done
 [ -n "$opened" ] && echo "folder: day2 shows its $day2_entries entries, as the companion lists them" ||
   fail "day2 did not open"
+sleep 0.2
+shot catalog-browser "$browser"
 
 # 3. Typing filters the list: "img1" leaves img1 and img10-img19. Keys
 # typed into a window can be lost between xdotool and the SDL back end;
@@ -90,7 +92,7 @@ for _ in 1 2 3 4 5; do
 done
 [ -n "$filtered" ] && echo "filter: typing img1 leaves 11 rows" || fail "typing did not filter the list"
 grep -qE "^browser filter shown$" "$work/log" || fail "the filter box never showed"
-shot catalog-browser "$browser"
+shot catalog-browser-filter "$browser"
 
 # 4. Get Info from the list menu of the first row (a right click): the
 # first item of the menu.
@@ -114,7 +116,7 @@ for _ in 1 2 3; do
 done
 [ -n "$informed" ] && echo "info: Get Info shows img1.jpg, 1 byte, no items" || fail "Get Info did not open"
 info=$(find_window "File Info") || fail "no Get Info window"
-[ -n "${info:-}" ] && shot get-info "$info"
+[ -n "${info:-}" ] && shot item-info-window "$info"
 
 # 5. "Back" goes up to the root; Escape in the filter box (clicked, since
 # the right click gave the list the focus) hides it.
