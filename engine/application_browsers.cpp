@@ -56,6 +56,10 @@ void Application::open_browser(uint16_t catalog, std::optional<uint32_t> item) {
     s.list_font = catalogs_->list_font();
     b = std::make_unique<BrowserWindow>(layer_, rows_, catalog, s);
     b->trace = trace;
+    // The row's entry among the windows rows hold: whatever removes the row
+    // (deleting it, replacing its catalog) closes what the row holds open,
+    // the browser with it.
+    row_windows_[catalog];
   }
   b->show_folder(folder);
   if (selected != 0) b->select_item(selected);

@@ -479,6 +479,11 @@ void BrowserWindow::set_small_icons(bool small) {
 
 void BrowserWindow::set_list_font(uint8_t font) {
   font_ = font;
+  // The nodes are as wide as their names in the font.
+  Font f = font_for_number(font_);
+  for (const auto& [node, data] : nodes_)
+    tree_->set_node_size(node, std::min<int32_t>(measure_name(f, data.name, data.encoding) + 32, TreeView::kMaxNodeSize),
+                         kNodeHeight);
   list_->invalidate();
   tree_->invalidate();
 }
@@ -522,6 +527,10 @@ bool BrowserWindow::key(const KeyEvent& e) {
   if (e.modifiers.has(Mod::kControlOrCommand)) return false;
   const bool repeat = e.modifiers.has(Mod::kAutoRepeat);
   if (filter_->visible() && root_->focused() == filter_) {
+    // The filter holds at most 256 characters: more typing is dropped.
+    if (types_text(e) && filter_->text().size() >= BrowserEntries::kMaxFilter &&
+        filter_->engine.selection_start() == filter_->engine.selection_end())
+      return true;
     if (repeat) filter_->key_repeat(e);
     else filter_->key_down(e);
     if (filter_->text().empty() || e.code == Key::kEscape) {

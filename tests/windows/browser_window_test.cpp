@@ -439,3 +439,46 @@ TEST_F(BrowserTest, EscapeHidesTheFilterAfterAnotherWindowWasInFront) {
 
 }  // namespace
 }  // namespace vh
+
+namespace vh {
+namespace {
+
+TEST_F(BrowserTest, ReplacingTheCatalogClosesItsBrowserWhenTheNewOneIsIn) {
+  start();
+  drop({make_source("Music")});
+  run_until_jobs_done();
+  uint16_t old_number = number_of("Music");
+  BrowserWindow& b = open("Music");
+  Window* w = b.window();
+  drop({make_source("Music", 7)});
+  alert_titled("Replace?")->choose(3);
+  // While the new catalog is made the old one stays, and so does its browser.
+  EXPECT_EQ(app->browser(old_number), &b);
+  run_until_jobs_done();
+  EXPECT_EQ(app->rows().find_by_number(old_number), nullptr);
+  EXPECT_EQ(app->browser(old_number), nullptr);
+  run_until([&] { return !layer->alive(w); });
+  // The new catalog opens a browser of its own.
+  BrowserWindow& fresh = open("Music");
+  EXPECT_EQ(fresh.entries().count(), 8u);  // 7 files and the folder "inner"
+  EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(BrowserTest, TheFilterTakesAtMost256Characters) {
+  start_with_disk();
+  BrowserWindow& b = open("Disk");
+  for (int i = 0; i < 300; ++i) type(b, Key::kX_, 'x');
+  EXPECT_EQ(b.filter_box()->text().size(), BrowserEntries::kMaxFilter);
+  EXPECT_TRUE(names(b).empty());
+}
+
+TEST_F(BrowserTest, TheWindowMenuSavesTheLocationAndSize) {
+  PopupMenu menu;
+  BrowserWindow::fill_window_menu(menu);
+  ASSERT_EQ(menu.items().size(), 1u);
+  EXPECT_EQ(menu.items()[0].title, "Save Window Location/Size");
+  EXPECT_EQ(menu.items()[0].command, command::kBrowserSaveFrame);
+}
+
+}  // namespace
+}  // namespace vh
