@@ -262,6 +262,16 @@ void BrowserWindow::trace_rows() {
 
 void BrowserWindow::select_item(uint32_t item) {
   int32_t row = entries_.row_of(item);
+  if (row < 0 && filter_->visible()) {
+    // The item asked for must show: a filter that hides it goes.
+    bool in_folder = false;
+    for (const BrowserEntry& e : entries_.all()) in_folder |= e.item == item;
+    if (!in_folder) return;
+    filter_->set_text("");
+    show_filter(false);
+    rebuild_visible();
+    row = entries_.row_of(item);
+  }
   if (row < 0) return;
   list_->rows().select_only(row);
   list_->reveal_row(row);

@@ -418,11 +418,6 @@ TEST_F(BrowserTest, AFolderOf100000EntriesShowsAndFilters) {
   EXPECT_EQ(b.entries().visible_count(), 19u);
 }
 
-}  // namespace
-}  // namespace vh
-
-namespace vh {
-namespace {
 
 TEST_F(BrowserTest, EscapeHidesTheFilterAfterAnotherWindowWasInFront) {
   start_with_disk();
@@ -437,11 +432,6 @@ TEST_F(BrowserTest, EscapeHidesTheFilterAfterAnotherWindowWasInFront) {
   EXPECT_FALSE(b.filter_box()->visible());
 }
 
-}  // namespace
-}  // namespace vh
-
-namespace vh {
-namespace {
 
 TEST_F(BrowserTest, ReplacingTheCatalogClosesItsBrowserWhenTheNewOneIsIn) {
   start();
@@ -478,6 +468,22 @@ TEST_F(BrowserTest, TheWindowMenuSavesTheLocationAndSize) {
   ASSERT_EQ(menu.items().size(), 1u);
   EXPECT_EQ(menu.items()[0].title, "Save Window Location/Size");
   EXPECT_EQ(menu.items()[0].command, command::kBrowserSaveFrame);
+}
+
+
+TEST_F(BrowserTest, ShowingAnItemThatTheFilterHidesClearsTheFilter) {
+  start_with_disk();
+  BrowserWindow& b = open("Disk");
+  type(b, Key::kZ, 'z');
+  ASSERT_EQ(names(b), std::vector<std::string>{"zeta.txt"});
+  const std::vector<std::string> all = test::item_names(app->rows().find_by_name("Disk", 0)->catalog.get());
+  uint32_t notes = static_cast<uint32_t>(std::find(all.begin(), all.end(), "notes.txt") - all.begin());
+  app->open_browser(number_of("Disk"), notes);
+  EXPECT_FALSE(b.filter_box()->visible());
+  EXPECT_EQ(names(b).size(), 6u);
+  int32_t selected = b.list()->rows().selection().first();
+  ASSERT_GE(selected, 0);
+  EXPECT_EQ(b.entries().visible(static_cast<size_t>(selected))->name, "notes.txt");
 }
 
 }  // namespace
