@@ -486,5 +486,23 @@ TEST_F(BrowserTest, ShowingAnItemThatTheFilterHidesClearsTheFilter) {
   EXPECT_EQ(b.entries().visible(static_cast<size_t>(selected))->name, "notes.txt");
 }
 
+TEST_F(BrowserTest, TheSmallestWindowStillDrawsWithTheFilterShown) {
+  start_with_disk();
+  BrowserWindow& b = open("Disk");
+  type(b, Key::kE, 'e');
+  Rect content = b.window()->content_bounds();
+  b.window()->set_content_bounds({content.left, content.top, content.left + 10, content.top + 10});
+  EXPECT_EQ(b.window()->content_bounds().width(), browser_window::kMinSize);
+  EXPECT_EQ(b.window()->content_bounds().height(), browser_window::kMinSize);
+  b.window()->update();
+  // Back to a large size: the views come back where they belong.
+  b.window()->set_content_bounds({content.left, content.top, content.left + 700, content.top + 500});
+  b.window()->update();
+  EXPECT_EQ(b.list()->bounds.right, 696);
+  EXPECT_EQ(b.filter_box()->bounds.bottom, 496);
+  EXPECT_EQ(b.list()->bounds.bottom, 496 - browser_window::kFilterRoom);
+  EXPECT_TRUE(reported.empty());
+}
+
 }  // namespace
 }  // namespace vh
