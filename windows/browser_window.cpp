@@ -534,7 +534,10 @@ void BrowserWindow::show_filter(bool show) {
 }
 
 bool BrowserWindow::key(const KeyEvent& e) {
-  if (e.modifiers.has(Mod::kControlOrCommand)) return false;
+  // Control or Command keys are shortcuts, except Control with Alt typing a
+  // character (AltGr on the keyboards that send it so).
+  const bool alt_gr = e.modifiers.has(Mod::kControl) && e.modifiers.has(Mod::kAlt) && types_text(e);
+  if (e.modifiers.has(Mod::kControlOrCommand) && !alt_gr) return false;
   const bool repeat = e.modifiers.has(Mod::kAutoRepeat);
   if (filter_->visible() && root_->focused() == filter_) {
     // The filter holds at most 256 characters: more typing is dropped.

@@ -189,8 +189,15 @@ TEST_F(BrowserTest, KeysThatTypeNothingLeaveTheFilterBoxHidden) {
   BrowserWindow& b = open("Disk");
   for (Key k : {Key::kLeftShift, Key::kF5, Key::kDown, Key::kCapsLock, Key::kEscape, Key::kBackspace})
     type(b, k, 0);
+  // Control with a letter is a shortcut, not typing.
+  platform->key(b.window()->native.handle, code_of(Key::kE), static_cast<uint32_t>(Mod::kControl), 'e');
   EXPECT_FALSE(b.filter_box()->visible());
   EXPECT_EQ(names(b).size(), 6u);
+  // AltGr (Control with Alt) types.
+  platform->key(b.window()->native.handle, code_of(Key::kE), static_cast<uint32_t>(Mod::kControl | Mod::kAlt),
+                0x80);
+  EXPECT_TRUE(b.filter_box()->visible());
+  EXPECT_EQ(b.filter_box()->text(), "\x80");
 }
 
 TEST_F(BrowserTest, TypingAgainAfterClickingTheListStartsANewFilter) {
