@@ -404,6 +404,7 @@ void BrowserWindow::tree_event(uint32_t event, uint32_t node) {
   } else if (event == kTreeExpanded && !tree_->expanded(node)) {
     if (tree_->children_of(node).empty()) load_nodes(node, folder);
     tree_->set_expanded(node, true);
+    if (trace) trace_nodes(node);
   } else if (event == kTreeCollapsed && tree_->expanded(node)) {
     // The children go; the next expansion reads them again.
     forget_nodes_below(node);
@@ -418,6 +419,18 @@ void BrowserWindow::fill_tree() {
   tree_->remove_children(kRootNode);
   load_nodes(kRootNode, 0);
   select_node_of_folder();
+  if (trace) trace_nodes(kRootNode);
+}
+
+void BrowserWindow::trace_nodes(uint32_t parent) {
+  // Where to click on the nodes, in the window's content.
+  for (NodeId node : tree_->children_of(parent)) {
+    Rect r = tree_->node_rect(node);
+    auto it = nodes_.find(node);
+    if (r.empty() || it == nodes_.end()) continue;
+    trace("bnode " + std::to_string(r.left + 30) + " " + std::to_string((r.top + r.bottom) / 2) + " " +
+          it->second.name);
+  }
 }
 
 void BrowserWindow::select_node_of_folder() {

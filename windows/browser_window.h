@@ -129,6 +129,7 @@ class BrowserWindow {
   bool key(const KeyEvent& e);
   void show_filter(bool show);
   void trace_rows();
+  void trace_nodes(uint32_t parent);
 
   WindowLayer& layer_;
   CatalogRows& rows_;

@@ -64,7 +64,20 @@ wait_line "^browser folder 0 $root_entries$" ||
 browser=$(find_window "Holiday Photos") || { fail "no browser window"; exit 1; }
 echo "open: the browser shows the root's $root_entries entries"
 
-# 2. A double click on the folder "day2" in the list opens it.
+# 2. A click on the folder "day3" in the tree shows it; a double click on
+# the folder "day2" in the list opens it.
+chosen=
+for _ in 1 2 3; do
+  read -r _ nx ny _ < <(last_line "^bnode [0-9]+ [0-9]+ day3$")
+  content_of "$browser"
+  mark
+  xdotool mousemove $((cx + nx)) $((cy + ny)) click 1
+  if wait_line "^browser folder [0-9]+ $day2_entries$" 3; then chosen=1; break; fi
+done
+[ -n "$chosen" ] && echo "tree: a click on day3 shows its entries" || fail "the tree did not show day3"
+xdotool mousemove $((cx + 47)) $((cy + 14)) click 1
+wait_line "^browser folder 0 $root_entries$" || fail "Back did not go up from day3"
+
 opened=
 for _ in 1 2 3; do
   read -r _ _ bx by _ < <(last_line "^brow [0-9]+ [0-9]+ [0-9]+ day2$")

@@ -150,6 +150,21 @@ TEST_F(BrowserTest, DoubleClickOnAFolderRowOpensIt) {
   EXPECT_EQ(names(b), (std::vector<std::string>{"one.txt", "Sub", "two.txt"}));
 }
 
+TEST_F(BrowserTest, AClickOnATreeNodeShowsItsFolder) {
+  start_with_disk();
+  BrowserWindow& b = open("Disk");
+  NodeId empty = b.tree()->children_of(kRootNode)[1];
+  Rect r = b.tree()->node_rect(empty);
+  Point at = b.window()->content_to_screen({r.left + 30, (r.top + r.bottom) / 2});
+  Rect frame = b.window()->native.frame;
+  platform->press(b.window()->native.handle, at.x - frame.left, at.y - frame.top);
+  platform->release(b.window()->native.handle, at.x - frame.left, at.y - frame.top);
+  EXPECT_EQ(path_titles(b), (std::vector<std::string>{"Empty", "Disk"}));
+  EXPECT_TRUE(names(b).empty());
+  EXPECT_EQ(b.count_label()->text(), "[0]");
+  EXPECT_EQ(b.tree()->selected(), empty);
+}
+
 TEST_F(BrowserTest, TypingShowsTheFilterBoxAndBackspaceToEmptyHidesIt) {
   put_catalog("Disk", "Disk/\n  Alpha.txt\n  beta.txt\n  \xE0pple.txt\n  \xC9t\xE9.txt\n  zone/\n");
   start();
