@@ -5,6 +5,7 @@
 #include "engine/application.h"
 #include "engine/commands.h"
 #include "services/alerts.h"
+#include "services/encoding.h"
 #include "services/real_item.h"
 #include "windows/catalogs_window.h"
 #include "windows/item_info_window.h"
@@ -168,6 +169,7 @@ void Application::locate_real_item(uint16_t catalog, uint32_t item, bool open) {
   AlertRequest r;
   r.title = "Vellumhoard";
   r.picture_kind = 3;
+  r.commands[0] = kAlertCommandClose;  // "OK" closes it
   switch (real.status) {
     case RealItem::Status::kFound:
       hand_to_desktop(real, open ? RealItemAction::kOpen : RealItemAction::kReveal);
@@ -183,7 +185,7 @@ void Application::locate_real_item(uint16_t catalog, uint32_t item, bool open) {
       layer_.platform().beep();
       return;
   }
-  if (trace) trace("real item alert");
+  if (trace) trace("real item alert " + Cp1252ToUtf8(r.message));
   ShowAlert(r);
 }
 

@@ -131,7 +131,41 @@ done
 info=$(find_window "File Info") || fail "no Get Info window"
 [ -n "${info:-}" ] && shot item-info-window "$info"
 
-# 5. "Back" goes up to the root; Escape in the filter box (clicked, since
+# 5. "Show Real File" from the list menu: the catalog is of a folder, and
+# no mounted disk is named after it, so an alert names the missing disk;
+# its "OK" closes it.
+alerted=
+for _ in 1 2 3; do
+  read -r _ _ bx by name < <(last_line "^brow 0 ")
+  content_of "$browser"
+  before=$(windows_of_program)
+  mark
+  xdotool mousemove $((cx + bx)) $((cy + by)) click 3
+  menu=
+  for _ in $(seq 1 100); do
+    menu=$(comm -13 <(echo "$before") <(windows_of_program) | head -n 1)
+    [ -n "$menu" ] && break
+    sleep 0.05
+  done
+  [ -n "$menu" ] || continue
+  content_of "$menu"
+  xdotool mousemove $((X + 40)) $((Y + 4 + 16 + 8)) click 1
+  if wait_line "^real item alert Cannot find a volume/disk named “Holiday Photos”\.$" 3; then alerted=1; break; fi
+done
+[ -n "$alerted" ] && echo "real file: the missing disk is named in an alert" || fail "no alert for the missing disk"
+alert=$(comm -13 <(echo "$before") <(windows_of_program) | head -n 1)
+if [ -n "$alert" ]; then
+  # "OK" stands at the alert's bottom right.
+  for _ in 1 2 3; do
+    content_of "$alert"
+    xdotool mousemove $((X + WIDTH - 53)) $((Y + HEIGHT - 23)) click 1
+    for _ in $(seq 1 40); do windows_of_program | grep -qx "$alert" || break; sleep 0.05; done
+    windows_of_program | grep -qx "$alert" || break
+  done
+  windows_of_program | grep -qx "$alert" && fail "OK did not close the alert"
+fi
+
+# 6. "Back" goes up to the root; Escape in the filter box (clicked, since
 # the right click gave the list the focus) hides it.
 content_of "$browser"
 mark
@@ -149,7 +183,7 @@ done
 [ -n "$hidden" ] && wait_line "^browser rows $root_entries$" 1 && echo "escape: the filter box went, every row is back" ||
   fail "Escape did not hide the filter box"
 
-# 6. Ctrl+Q ends the program.
+# 7. Ctrl+Q ends the program.
 for _ in 1 2 3 4 5; do
   xdotool windowfocus --sync "$main" 2>/dev/null || true
   xdotool key --delay 20 ctrl+q

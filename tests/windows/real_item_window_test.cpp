@@ -78,6 +78,9 @@ TEST_F(RealItemTest, AMissingDiskIsNamedInAnAlert) {
   EXPECT_TRUE(opened.opened.empty());
   ASSERT_EQ(open_alerts().size(), 1u);
   EXPECT_EQ(open_alerts()[0]->request.message, "Cannot find a volume/disk named \x93" "Disk\x94.");
+  // "OK" closes it.
+  open_alerts()[0]->choose(1);
+  EXPECT_TRUE(open_alerts().empty());
 }
 
 TEST_F(RealItemTest, AGoneCatalogOrItemOnlyBeeps) {
