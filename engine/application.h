@@ -28,6 +28,7 @@
 #include "framework/platform/alert.h"
 #include "framework/platform/window.h"
 #include "services/appearance.h"
+#include "windows/browser_window.h"
 #include "windows/rename_dialog.h"
 
 namespace vh {
@@ -93,6 +94,10 @@ class Application {
   // Shows the item in the desktop's file manager, or opens it with its
   // application ("Show Real File", "Open Real File"), when its disk is there.
   void locate_real_item(uint16_t catalog, uint32_t item, bool open);
+  // The catalog's browser, or null.
+  BrowserWindow* browser(uint16_t catalog) const;
+  // The Get Info windows open now.
+  const std::vector<Window*>& item_info_windows() const { return info_windows_; }
 
   // [SECTION] For the program's tests
   const std::string& data_folder() const { return data_folder_; }
@@ -134,6 +139,12 @@ class Application {
   void open_about();
   void close_about();
   const ItemRef* catalogs_folder() const;
+  // [SECTION] Browsers and Get Info windows (application_browsers.cpp)
+  void browser_command(Window* window, const Notice& notice);
+  BrowserWindow* browser_of(const Window* window) const;
+  void close_browser(uint16_t catalog);
+  void apply_browser_list_settings();
+  void close_item_info(Window* window);
 
   WindowLayer& layer_;
   std::string data_folder_;
@@ -154,6 +165,9 @@ class Application {
   // Why the settings file could not be used, told once the windows show.
   std::string settings_problem_;
   bool quitting_ = false;
+  // One browser per catalog, by catalog number.
+  std::map<uint16_t, std::unique_ptr<BrowserWindow>> browsers_;
+  std::vector<Window*> info_windows_;
 };
 
 }  // namespace vh

@@ -98,6 +98,20 @@ bool Application::handle_command(Window* w, const Notice& n) {
     case command::kQuit:
       quit();
       break;
+    case command::kOpenCatalog:
+      if (row) open_browser(row->number);
+      break;
+    case command::kBrowserOpenEntry:
+    case command::kBrowserBack:
+    case command::kBrowserPath:
+    case command::kBrowserClose:
+    case command::kBrowserGetInfo:
+    case command::kBrowserShowReal:
+    case command::kBrowserOpenReal:
+    case command::kBrowserTree:
+    case command::kBrowserSaveFrame:
+      browser_command(w, n);
+      break;
     case command::kLoadErrorOk: {
       auto it = std::find(load_errors_.begin(), load_errors_.end(), w);
       if (it != load_errors_.end()) {
@@ -240,6 +254,7 @@ void Application::delete_confirmed(uint16_t catalog) {
 }
 
 void Application::close_row_windows(uint16_t catalog) {
+  close_browser(catalog);
   close_rename_dialog(catalog);
   close_delete_alert(catalog);
   row_windows_.erase(catalog);

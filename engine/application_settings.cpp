@@ -1,8 +1,11 @@
 // The settings file as the application applies and collects it: window
 // frames (put back onto a monitor that exists), the Find window's place,
 // small icons, the file list font, the Catalogs list's column layout and
-// the appearance. Values kept for windows still to come (the search
-// results, the browser) are written back as they were read.
+// the appearance. The browser defaults (frame, folder-tree width, column
+// layout) change only through a browser's "Save Window Location/Size"
+// (application_browsers.cpp); values kept for windows still to come (the
+// search results) are written back as they were read. Open browsers follow
+// the list font and small icons.
 #include <algorithm>
 #include <cstring>
 
@@ -49,6 +52,7 @@ void Application::apply_settings(const SettingsValues& v) {
   }
   catalogs_->set_small_icons(v.small_icons);
   catalogs_->set_list_font(v.list_font);
+  apply_browser_list_settings();
   ColumnHeader* header = catalogs_->list()->header();
   LayoutStatus status = header->read_layout(v.catalogs_layout);
   if (status == LayoutStatus::kApplied || status == LayoutStatus::kAppliedExceptOrder) {

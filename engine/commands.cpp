@@ -10,7 +10,6 @@ namespace vh {
 namespace {
 
 constexpr std::string_view kSettingsWindow = "The Settings window";
-constexpr std::string_view kBrowser = "Browsing a catalog";
 constexpr std::string_view kFinding = "Finding items";
 constexpr std::string_view kResults = "The search results window";
 constexpr std::string_view kExport = "Exporting to a text file";
@@ -45,18 +44,18 @@ constexpr std::array kTable{
     app(1010),
     app(1011),
     app(1012),
-    later(1013, kBrowser),
+    app(1013),
     later(1014, kExport),
     later(1015, kExport),
-    later(1016, kBrowser),
-    later(1017, kBrowser),
-    later(1018, kBrowser),
-    later(1019, kBrowser),
-    later(1020, kBrowser),
-    later(1021, kLocate),
-    later(1022, kLocate),
-    later(1023, kBrowser),
-    later(1024, kBrowser),
+    app(1016),
+    app(1017),
+    app(1018),
+    app(1019),
+    app(1020),
+    app(1021),
+    app(1022),
+    app(1023),
+    app(1024),
     later(1025, kResults),
     later(1026, kResults),
     later(1027, kResults),

@@ -1,0 +1,100 @@
+// "Show Real File" and "Open Real File" from a browser, with volumes that
+// are folders of a temporary directory and a launcher that records what
+// the desktop was asked to open.
+#include <gtest/gtest.h>
+
+#include "engine/commands.h"
+#include "services/launcher.h"
+#include "services/volumes.h"
+#include "windows/app_fixture.h"
+#include "windows/browser_window.h"
+
+namespace vh {
+namespace {
+
+struct RealItemTest : test::AppFixture {
+  FakeVolumeSource volumes;
+  FakeLauncher opened;
+
+  void SetUp() override {
+    AppFixture::SetUp();
+    set_volume_source(&volumes);
+    set_launcher(&opened);
+  }
+  void TearDown() override {
+    set_launcher(nullptr);
+    set_volume_source(nullptr);
+    AppFixture::TearDown();
+  }
+  void mount(const std::string& label, const std::string& folder) {
+    dir.mkdir(folder);
+    MountedVolume v;
+    v.mount_point = dir / folder;
+    v.device = "/dev/fake";
+    v.fs_type = "ext4";
+    v.label = label;
+    v.drive_kind = drive_kind::kRemovable;
+    volumes.volumes.push_back(v);
+  }
+  BrowserWindow& open_disk() {
+    put_catalog("Disk", "Disk/\n  Photos/\n    a.jpg\n  notes.txt\n");
+    start();
+    uint16_t number = app->rows().find_by_name("Disk", 0)->number;
+    command(command::kOpenCatalog, nullptr, static_cast<uint32_t>(catalogs().index_of(number)));
+    return *app->browser(number);
+  }
+  void on_row(BrowserWindow& b, uint32_t command_number, const std::string& name) {
+    for (size_t r = 0; r < b.entries().visible_count(); ++r)
+      if (b.entries().visible(r)->name == name) {
+        Notice n;
+        n.command = command_number;
+        n.kind = 1;
+        n.value = static_cast<uint32_t>(r);
+        app->handle_command(b.window(), n);
+        return;
+      }
+    FAIL() << "no row " << name;
+  }
+};
+
+TEST_F(RealItemTest, ShowAndOpenReachTheItemOnTheMountedDisk) {
+  mount("Other", "mnt/other");
+  mount("Disk", "mnt/disk");
+  BrowserWindow& b = open_disk();
+  on_row(b, command::kBrowserShowReal, "notes.txt");
+  on_row(b, command::kBrowserOpenReal, "notes.txt");
+  on_row(b, command::kBrowserShowReal, "Photos");
+  ASSERT_EQ(opened.opened.size(), 3u);
+  EXPECT_EQ(opened.opened[0], dir / "mnt/disk");
+  EXPECT_EQ(opened.opened[1], dir / "mnt/disk/notes.txt");
+  EXPECT_EQ(opened.opened[2], dir / "mnt/disk");
+  EXPECT_TRUE(open_alerts().empty());
+}
+
+TEST_F(RealItemTest, AMissingDiskIsNamedInAnAlert) {
+  mount("Disk 2", "mnt/disk");
+  BrowserWindow& b = open_disk();
+  on_row(b, command::kBrowserOpenReal, "notes.txt");
+  EXPECT_TRUE(opened.opened.empty());
+  ASSERT_EQ(open_alerts().size(), 1u);
+  EXPECT_EQ(open_alerts()[0]->request.message, "Cannot find a volume/disk named \x93" "Disk\x94.");
+  // "OK" closes it.
+  open_alerts()[0]->choose(1);
+  EXPECT_TRUE(open_alerts().empty());
+}
+
+TEST_F(RealItemTest, AGoneCatalogOrItemOnlyBeeps) {
+  mount("Disk", "mnt/disk");
+  BrowserWindow& b = open_disk();
+  uint16_t number = b.catalog_number();
+  int beeps = platform->beeps;
+  app->locate_real_item(number, 999, true);
+  EXPECT_EQ(platform->beeps, beeps + 1);
+  app->locate_real_item(static_cast<uint16_t>(number + 50), 1, false);
+  EXPECT_EQ(platform->beeps, beeps + 2);
+  EXPECT_TRUE(opened.opened.empty());
+  EXPECT_TRUE(open_alerts().empty());
+}
+
+}  // namespace
+}  // namespace vh
