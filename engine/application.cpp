@@ -62,6 +62,7 @@ void Application::start() {
     r.picture_kind = 3;
     r.message = "The settings file could not be used (" + settings_problem_ +
                 "). Vellumhoard starts with its default settings and writes a new settings file when it quits.";
+    r.commands[0] = kAlertCommandClose;
     ShowAlert(r);
   }
 }
@@ -134,6 +135,7 @@ void Application::not_yet_available(std::string_view feature) {
   r.title = "Vellumhoard";
   r.picture_kind = 3;
   r.message = not_yet_available_text(feature);
+  r.commands[0] = kAlertCommandClose;
   ShowAlert(r);
 }
 

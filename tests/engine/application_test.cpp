@@ -185,6 +185,8 @@ TEST_F(AppFixture, ADamagedSettingsFileIsReportedAndReplacedByDefaults) {
   Alert* a = alert_titled("Settings");
   ASSERT_NE(a, nullptr);
   EXPECT_NE(a->request.message.find("default settings"), std::string::npos);
+  a->choose(1);  // OK closes it
+  EXPECT_EQ(alert_titled("Settings"), nullptr);
   // Nothing else is lost: the catalogs are there, and quitting writes a
   // sound file.
   EXPECT_EQ(row_names(), std::vector<std::string>{"Photos"});

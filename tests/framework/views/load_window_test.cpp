@@ -195,9 +195,12 @@ TEST_F(LoadTest, TabWalksTheShownPanelAndTheSwitchMovesTheFocus) {
 TEST_F(LoadTest, TheFactoryKnowsEightKindsAndTheRegisteredOnes) {
   for (const char* kind : {"VUU!", "KNTR", "KLBL", "LABL", "TXTS", "BUTN", "SIKN", "HOLD", "BPMN", "TIKB"})
     EXPECT_NE(view_factory_lookup(id_of(kind)), nullptr) << kind;
-  for (const char* kind : {"BOX!", "PRGS", "SPRZ", "LSTS", "zzzz"})
-    EXPECT_EQ(view_factory_lookup(id_of(kind)), nullptr) << kind;  // code only
+  // Kinds made by code only are none of the eight built in (other tests of
+  // this program may have registered them since).
   EXPECT_EQ(built_in_view_classes().size(), 8u);
+  for (const char* kind : {"BOX!", "PRGS", "SPRZ", "LSTS", "zzzz"})
+    for (const ViewClass* c : built_in_view_classes()) EXPECT_NE(c->type, id_of(kind)) << kind;
+  EXPECT_EQ(view_factory_lookup(id_of("zzzz")), nullptr);
   size_t before = registered_view_class_count();
   register_program_view_classes();
   register_view_class(&tick_box_class());
