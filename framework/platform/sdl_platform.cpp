@@ -129,9 +129,7 @@ SdlPlatform::SdlPlatform() {
   }
   // Typed text arrives as SDL_TEXTINPUT, composed by the user's layout.
   SDL_StartTextInput();
-  // X's own events tell when a window being dragged has moved (see
-  // pointer_in_moving_window).
-  if (driver == "x11") SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -363,7 +361,13 @@ void SdlPlatform::set_window_frame(NativeHandle window, const Rect& frame) {
   Rect& old = it->second.frame;
   if (frame.left != old.left || frame.top != old.top) {
     if (captured_) {
-      if (moving_.window != window) moving_ = {window, {old.left, old.top}, {}};
+      if (moving_.window != window) {
+        moving_ = {window, {old.left, old.top}, {}};
+        // X's own events tell when the window has moved (note_x_event);
+        // only while it is dragged, since they come between a key and
+        // the text it types.
+        if (it->second.x_display) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+      }
       moving_.asked.push_back({frame.left, frame.top});
     }
     SDL_SetWindowPosition(it->second.window, frame.left, frame.top);
@@ -472,7 +476,10 @@ void SdlPlatform::beep() {
 
 void SdlPlatform::capture_mouse(bool on) {
   captured_ = on;
-  if (!on) moving_ = {};
+  if (!on && moving_.window) {
+    moving_ = {};
+    SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
+  }
   SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
