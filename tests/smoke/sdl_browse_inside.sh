@@ -45,7 +45,7 @@ pid=$!
 wait_line "^ready$" || { fail "the program did not start"; exit 1; }
 main=$(find_window "Vellumhoard")
 finder=$(find_window "Vellumhoard Find")
-for _ in 1 2 3; do
+for _ in 1; do
   content_of "$finder"
   xdotool mousemove $((X + 10)) $((Y + 10)) click 1
   window_gone "Vellumhoard Find" 3 && break
@@ -54,7 +54,7 @@ wait_line "^row 0 [0-9]+ [0-9]+ Holiday Photos$" || { fail "the catalog made by 
 
 # 1. A double click on the row opens the browser at the catalog's root.
 read -r _ _ rx ry _ < <(last_line "^row 0 ")
-for _ in 1 2 3; do
+for _ in 1; do
   content_of "$main"
   xdotool mousemove $((cx + rx)) $((cy + ry)) click --repeat 2 --delay 60 1
   wait_line "^browser open Holiday Photos$" 3 && break
@@ -67,7 +67,7 @@ echo "open: the browser shows the root's $root_entries entries"
 # 2. A click on the folder "day3" in the tree shows it; a double click on
 # the folder "day2" in the list opens it.
 chosen=
-for _ in 1 2 3; do
+for _ in 1; do
   read -r _ nx ny _ < <(last_line "^bnode [0-9]+ [0-9]+ day3$")
   content_of "$browser"
   mark
@@ -79,7 +79,7 @@ xdotool mousemove $((cx + 47)) $((cy + 14)) click 1
 wait_line "^browser folder 0 $root_entries$" || fail "Back did not go up from day3"
 
 opened=
-for _ in 1 2 3; do
+for _ in 1; do
   read -r _ _ bx by _ < <(last_line "^brow [0-9]+ [0-9]+ [0-9]+ day2$")
   content_of "$browser"
   mark
@@ -91,14 +91,9 @@ done
 sleep 0.2
 shot catalog-browser "$browser"
 
-# 3. Typing filters the list: "img1" leaves img1 and img10-img19. Keys
-# typed into a window can be lost between xdotool and the SDL back end;
-# a filter that came out wrong is cleared with Escape and typed again.
+# 3. Typing filters the list: "img1" leaves img1 and img10-img19.
 filtered=
-for _ in 1 2 3 4 5; do
-  xdotool windowfocus --sync "$browser" 2>/dev/null || true
-  xdotool key --delay 30 Escape
-  sleep 0.2
+for _ in 1; do
   mark
   xdotool type --delay 40 "img1"
   if wait_line "^browser rows 11$" 3; then filtered=1; break; fi
@@ -110,7 +105,7 @@ shot catalog-browser-filter "$browser"
 # 4. Get Info from the list menu of the first row (a right click): the
 # first item of the menu.
 informed=
-for _ in 1 2 3; do
+for _ in 1; do
   read -r _ _ bx by name < <(last_line "^brow 0 ")
   content_of "$browser"
   before=$(windows_of_program)
@@ -135,7 +130,7 @@ info=$(find_window "File Info") || fail "no Get Info window"
 # no mounted disk is named after it, so an alert names the missing disk;
 # its "OK" closes it.
 alerted=
-for _ in 1 2 3; do
+for _ in 1; do
   read -r _ _ bx by name < <(last_line "^brow 0 ")
   content_of "$browser"
   before=$(windows_of_program)
@@ -156,7 +151,7 @@ done
 alert=$(comm -13 <(echo "$before") <(windows_of_program) | head -n 1)
 if [ -n "$alert" ]; then
   # "OK" stands at the alert's bottom right.
-  for _ in 1 2 3; do
+  for _ in 1; do
     content_of "$alert"
     xdotool mousemove $((X + WIDTH - 53)) $((Y + HEIGHT - 23)) click 1
     for _ in $(seq 1 40); do windows_of_program | grep -qx "$alert" || break; sleep 0.05; done
@@ -172,7 +167,7 @@ mark
 xdotool mousemove $((cx + 47)) $((cy + 14)) click 1
 wait_line "^browser folder 0 $root_entries$" && echo "back: the root again" || fail "Back did not go up"
 hidden=
-for _ in 1 2 3; do
+for _ in 1; do
   xdotool windowfocus --sync "$browser" 2>/dev/null || true
   content_of "$browser"
   xdotool mousemove $((cx + 300)) $((cy + ch - 17)) click 1
@@ -184,7 +179,7 @@ done
   fail "Escape did not hide the filter box"
 
 # 7. Ctrl+Q ends the program.
-for _ in 1 2 3 4 5; do
+for _ in 1; do
   xdotool windowfocus --sync "$main" 2>/dev/null || true
   xdotool key --delay 20 ctrl+q
   for _ in $(seq 1 60); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
