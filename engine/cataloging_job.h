@@ -89,6 +89,8 @@ class CatalogingJob {
   void start_scan();
   void complete();
   void fail(const SError& error);
+  // A job asked to eject ejects its disk however it ends.
+  void eject_after_end();
 
   CatalogRows& rows_;
   const ItemRef* catalogs_folder_;
@@ -106,6 +108,7 @@ class CatalogingJob {
   uint32_t last_items_ = 0;
   bool waiting_for_answer_ = false;
   bool done_ = false;
+  bool volume_root_ = false;  // the item is a mounted volume, which must stay mounted
   uint64_t last_update_ms_ = 0;
 };
 
