@@ -1,9 +1,12 @@
 // The Settings window's commands: opening it (100), "Save" (101), "Cancel"
 // (102), the appearance popup (103), and the list settings it applies to
 // every file list.
+#include <cstdio>
+
 #include "engine/application.h"
 #include "framework/views/list_view.h"
 #include "framework/views/popup_button.h"
+#include "services/theme_colours.h"
 #include "windows/catalogs_window.h"
 #include "windows/settings_window.h"
 
@@ -44,7 +47,14 @@ void Application::cancel_settings_window() {
 void Application::settings_appearance_chosen(uint32_t item) {
   if (!settings_window_) return;
   settings_window_->choose_appearance(item);
-  if (trace) trace("appearance " + (appearance_.name().empty() ? std::string("default") : appearance_.name()));
+  if (trace) {
+    // With the colour the sorted column of a list now has, for a test
+    // that checks the windows' pixels.
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "%06x", theme_colour(theme::kListSortColumn) & 0xFFFFFF);
+    trace("appearance " + std::string(colour) + " " +
+          (appearance_.name().empty() ? std::string("default") : appearance_.name()));
+  }
 }
 
 void Application::apply_list_settings(uint8_t font, bool small_icons) {
