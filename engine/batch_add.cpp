@@ -28,10 +28,20 @@ std::vector<VolumeInfo> BatchAddWatcher::read_list() {
 }
 
 std::optional<VolumeInfo> BatchAddWatcher::look() {
-  if (!watch_->changed()) return std::nullopt;
+  bool changed = watch_->changed();
+  if (!changed && !more_waiting_) return std::nullopt;
   std::vector<VolumeInfo> fresh = read_list();
   std::optional<VolumeInfo> found = first_new_volume(snapshot_, fresh);
-  if (found) snapshot_ = std::move(fresh);
+  more_waiting_ = false;
+  if (!found) return std::nullopt;
+  // The fresh list without the other new disks becomes the snapshot.
+  std::vector<VolumeInfo> next;
+  for (const VolumeInfo& v : fresh) {
+    bool other_new = v.reference != found->reference && first_new_volume(snapshot_, {v}).has_value();
+    if (other_new) more_waiting_ = true;
+    else next.push_back(v);
+  }
+  snapshot_ = std::move(next);
   return found;
 }
 

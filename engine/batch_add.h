@@ -6,10 +6,12 @@
 // A new disk is the first volume of a fresh list that can be taken out (a
 // CD or DVD, a USB stick, a memory card), holds something (capacity above
 // 0) and has no entry in the snapshot with the same reference, capacity and
-// name. When one is found the fresh list becomes the snapshot, so a second
-// disk that came within the same look is not catalogued later, and the
-// disk just catalogued and ejected is not catalogued again when it comes
-// back with no other disk in between.
+// name. When one is found the fresh list becomes the snapshot, so the disk
+// just catalogued and ejected is not catalogued again when it comes back
+// with no other disk in between (nor a disk that would not eject). Disks
+// that came within the same look (two sticks plugged in together, or the
+// partitions of one disk) stay out of the snapshot and are taken one per
+// look after it, so none of them is left out.
 #pragma once
 
 #include <memory>
@@ -44,6 +46,9 @@ class BatchAddWatcher {
 
   std::unique_ptr<MountWatch> watch_;
   std::vector<VolumeInfo> snapshot_;
+  // New disks were left for the next look: it reads the list even when the
+  // mount table did not change.
+  bool more_waiting_ = false;
   size_t lists_read_ = 0;
 };
 

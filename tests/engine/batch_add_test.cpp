@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "support/temp_tree.h"
 
 namespace vh {
@@ -43,7 +45,7 @@ TEST(BatchAddRule, FindsTheFirstDiskThatWasNotThere) {
        "PHOTOS"},
       {"another label in the same drive", {snapshot[0], volume(kVolumeReferenceBase + 2, "photos", 700)}, "photos"},
       {"the same disk in another drive", {snapshot[0], volume(kVolumeReferenceBase + 4, "PHOTOS", 700)}, "PHOTOS"},
-      {"two new disks: the first in list order",
+      {"two new disks: the first in list order (the other waits for the next look)",
        {volume(kVolumeReferenceBase + 5, "FIRST", 10, drive_kind::kCdRom), volume(kVolumeReferenceBase + 6, "SECOND", 10)},
        "FIRST"},
       {"a fixed disk or a network share is not taken",
@@ -60,6 +62,39 @@ TEST(BatchAddRule, FindsTheFirstDiskThatWasNotThere) {
       EXPECT_FALSE(found) << c.what << ": " << found->name;
     }
   }
+}
+
+// A watch the test tells when the mount table changed.
+struct ToldWatch : MountWatch {
+  static inline bool change = false;
+  bool changed() override { return std::exchange(change, false); }
+};
+
+TEST(BatchAddWatcher, ReadsTheListOnlyOnAChangeOrWhenDisksAreWaiting) {
+  FakeVolumeSource fake;
+  fake.volumes = {{"/media/u/OLD", "/dev/sdb1", "vfat", "OLD", drive_kind::kRemovable, 100, 0}};
+  set_volume_source(&fake);
+  set_mount_watch_maker([] { return std::make_unique<ToldWatch>(); });
+  BatchAddWatcher watcher;
+  EXPECT_EQ(watcher.lists_read(), 1u);
+  EXPECT_FALSE(watcher.look());
+  EXPECT_EQ(watcher.lists_read(), 1u) << "read with nothing changed";
+  // Two disks at once, one mount-table change: one per look, the second
+  // without a further change.
+  fake.volumes.push_back({"/media/u/ONE", "/dev/sdc1", "vfat", "ONE", drive_kind::kRemovable, 100, 0});
+  fake.volumes.push_back({"/media/u/TWO", "/dev/sdc2", "vfat", "TWO", drive_kind::kRemovable, 100, 0});
+  ToldWatch::change = true;
+  std::optional<VolumeInfo> first = watcher.look();
+  std::optional<VolumeInfo> second = watcher.look();
+  std::optional<VolumeInfo> third = watcher.look();
+  set_mount_watch_maker(nullptr);
+  set_volume_source(nullptr);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->name, "ONE");
+  EXPECT_EQ(second->name, "TWO");
+  EXPECT_FALSE(third);
+  EXPECT_EQ(watcher.lists_read(), 3u);
+  EXPECT_EQ(watcher.snapshot().size(), 3u);
 }
 
 // A mount in a private mount namespace must be seen by the watch, once.

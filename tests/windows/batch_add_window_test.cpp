@@ -216,7 +216,7 @@ TEST_F(BatchAddTest, ControlBStartsItFromAnyWindow) {
   ASSERT_NE(app->batch_add_window(), nullptr);
 }
 
-TEST_F(BatchAddTest, EmptyDrivesSecondDisksOfATickAndReinsertedDisksAreLeftAlone) {
+TEST_F(BatchAddTest, EmptyDrivesWaitTwoDisksAtOnceBothGoAndAReinsertedDiskIsLeftAlone) {
   start_traced();
   command(command::kBatchAdd);
   // A drive with no disk in it, then the disk.
@@ -232,24 +232,27 @@ TEST_F(BatchAddTest, EmptyDrivesSecondDisksOfATickAndReinsertedDisksAreLeftAlone
   insert("INTERNAL", drive_kind::kFixed);
   tick();
   EXPECT_TRUE(app->jobs().empty());
-  // Two disks within the same second: only the first.
+  // Two disks within the same second: both, one after the other.
   insert("ONE");
   insert("TWO");
   tick();
-  run_until_jobs_done();
-  tick();
-  tick();
+  ASSERT_EQ(app->jobs().size(), 1u);
   run_until_jobs_done();
   EXPECT_TRUE(has_row("ONE"));
   EXPECT_FALSE(has_row("TWO"));
+  tick();
+  ASSERT_EQ(app->jobs().size(), 1u) << "the second disk was left out";
+  run_until_jobs_done();
+  EXPECT_TRUE(has_row("TWO"));
   // The disk just ejected comes back with no other disk between: it is in
   // the snapshot still.
-  ASSERT_TRUE(ejected("ONE"));
-  volumes.volumes.push_back({dir / "disks/ONE", "/dev/sdz", "vfat", "ONE", drive_kind::kRemovable, 1u << 20, 0});
+  ASSERT_TRUE(ejected("TWO"));
+  volumes.volumes.push_back({dir / "disks/TWO", "/dev/sdz", "vfat", "TWO", drive_kind::kRemovable, 1u << 20, 0});
+  tick();
   tick();
   EXPECT_TRUE(app->jobs().empty());
   std::vector<std::string> names = row_names();
-  EXPECT_EQ(std::count(names.begin(), names.end(), "ONE"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "TWO"), 1);
 }
 
 }  // namespace
