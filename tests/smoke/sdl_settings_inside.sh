@@ -98,8 +98,9 @@ for _ in 1 2 3 4; do
 done
 wait_line "^batch add open [0-9]+$" 1 || fail "Ctrl+B did not open Batch Add"
 batch=$(find_window "Batch Add")
-wait_line "^batch add icon 3$" 3 && wait_line "^batch add icon 63$" 3 &&
-  echo "batch add: the icon blinks" || fail "the Batch Add icon does not blink"
+wait_line "^batch add icon 3$" 3 && sleep 0.2 && shot batch-add-window-blink "$batch" &&
+  wait_line "^batch add icon 63$" 3 && echo "batch add: the icon blinks" || fail "the Batch Add icon does not blink"
+sleep 0.2
 shot batch-add-window "$batch"
 for _ in 1 2 3 4; do
   xdotool windowfocus --sync "$batch" 2>/dev/null || true
