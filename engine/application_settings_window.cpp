@@ -57,6 +57,8 @@ void Application::settings_appearance_chosen(uint32_t item) {
   }
 }
 
+// Every file list takes them: the Catalogs list here; the search results
+// list and each open browser's file list and folder tree belong here too.
 void Application::apply_list_settings(uint8_t font, bool small_icons) {
   if (font == catalogs_->list_font() && small_icons == catalogs_->small_icons()) return;
   catalogs_->set_small_icons(small_icons);

@@ -182,6 +182,18 @@ TEST_F(SettingsWindowTest, SaveWithoutChangesWritesTheFileButLaysNothingOut) {
   EXPECT_EQ(count("list settings"), 0u);
 }
 
+TEST_F(SettingsWindowTest, ASaveThatCannotBeWrittenIsReportedAndTheListsKeepTheNewSettings) {
+  start_traced();
+  dir.mkdir("Vellumhoard.stg");  // a folder where the file should go
+  SettingsWindow& s = open();
+  choose(s.font_popup(), 1);
+  key(Key::kReturn);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(app->settings_window(), nullptr);
+  EXPECT_EQ(catalogs().list_font(), 101);
+  EXPECT_EQ(count("settings saved"), 0u);
+}
+
 TEST_F(SettingsWindowTest, AnAppearanceRepaintsEveryWindowAtOnceAndCancelKeepsIt) {
   start_traced();
   Colour before = list_body_pixel();
