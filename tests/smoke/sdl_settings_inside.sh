@@ -180,15 +180,43 @@ now=$(pixel "$main" $body_x $body_y)
 [ "$now" = "$amber" ] && [ "$now" != "$default_colour" ] &&
   echo "appearance: the Catalogs window repainted at once ($default_colour -> $now)" ||
   fail "the Catalogs window shows $now, the appearance has $amber (it was $default_colour)"
-shot settings-window-amber "$settings"
 
-# 4. "Save" (content 310,110 - 396,136): the window closes and the file is
-# written.
+# 4. A font from the font popup (content 140,10 - 290,30; item 2 "Zezid
+# Ari", font 102) and the small icons tick box (140,36 - 380,54); then
+# "Save" (310,110 - 396,136): the lists take both, the window closes and
+# the file is written.
+choose_font() {
+  mark
+  local before
+  before=$(windows_now)
+  xdotool mousemove $((sx + 6 + 215)) $((sy + 22 + 20)) mousedown 1
+  menu=$(new_window "$before") || { xdotool mouseup 1; return 1; }
+  frame_of "$menu"
+  xdotool mousemove $((X + 30)) $((Y + 4 + 2 * 16 + 8))
+  sleep 0.05
+  xdotool mouseup 1
+  window_gone_id "$menu"
+}
+window_gone_id() {
+  for _ in $(seq 1 80); do
+    windows_now | grep -qx "$1" || return 0
+    sleep 0.025
+  done
+  return 1
+}
+choose_font || fail "the font menu did not open and close"
+xdotool mousemove $((sx + 6 + 150)) $((sy + 22 + 45)) click 1
+sleep 0.2
+shot settings-window-amber "$settings"
 mark
 xdotool mousemove $((sx + 6 + 353)) $((sy + 22 + 123)) click 1
 wait_line "^settings saved$" || fail "Save did not save"
+grep -qE "^list settings 102 small$" "$work/log" && echo "save: the Catalogs list took font 102 and small icons" ||
+  fail "Save did not apply the font and small icons"
 window_gone "Vellumhoard Settings" || fail "the Settings window stayed after Save"
 [ -f "$work/data/Vellumhoard.stg" ] && echo "save: the settings file was written" || fail "no settings file"
+sleep 0.3
+shot catalogs-window-small-icons "$main"
 quit || fail "Ctrl+Q did not end the program"
 
 # 5. A second run comes back in the saved appearance.
@@ -196,6 +224,10 @@ start
 now=$(pixel "$main" $body_x $body_y)
 [ "$now" = "$amber" ] && echo "restart: the Catalogs window is drawn in Amber CRT again" ||
   fail "after a restart the Catalogs window shows $now, not $amber"
+# Small icons: rows 18 pixels apart.
+read -r _ _ _ y0 _ < <(last_line "^row 0 ")
+read -r _ _ _ y1 _ < <(last_line "^row 1 ")
+[ $((y1 - y0)) -eq 18 ] && echo "restart: the rows are small again" || fail "rows $y0 and $y1 are not 18 apart"
 
 quit || fail "Ctrl+Q did not end the second run"
 
