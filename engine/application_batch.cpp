@@ -70,7 +70,10 @@ void Application::batch_add_tick() {
   // A disk that cannot be catalogued is reported once: it is in the
   // snapshot now, and the next disk still goes.
   try {
-    start_cataloging(disk->mount_point, true);
+    // However the job ends (stored, failed, cancelled, "Cancel" to
+    // "Replace?"), the disk comes out for the next one.
+    CatalogingWindow* job = start_cataloging(disk->mount_point, true);
+    if (!job->over()) job->job().set_eject_however_it_ends(true);
   } catch (...) {
     ReportError(CurrentExceptionAsError());
   }

@@ -170,7 +170,8 @@ void CatalogingJob::complete() {
 
 void CatalogingJob::eject_after_end() {
   // Only a disk still in its drive: a removed one has nothing to eject.
-  if (eject_ref_ && volume_at(eject_ref_->path)) eject_volume_of_path_later(eject_ref_->path);
+  if (eject_ref_ && eject_however_it_ends_ && volume_at(eject_ref_->path))
+    eject_volume_of_path_later(eject_ref_->path);
 }
 
 void CatalogingJob::fail(const SError& error) {

@@ -106,7 +106,7 @@ struct BatchAddTest : AppFixture {
 };
 
 TEST_F(BatchAddTest, ThreeDisksOneAfterAnotherWithAClashAndOneTakenOutMidScan) {
-  put_catalog("BETA", "old.txt 1\n");
+  put_catalog("BETA", "Old/\n  a.txt\n");
   insert("ALREADY");  // in its drive before Batch Add starts
   start_traced();
   ASSERT_TRUE(command(command::kBatchAdd));
@@ -130,6 +130,7 @@ TEST_F(BatchAddTest, ThreeDisksOneAfterAnotherWithAClashAndOneTakenOutMidScan) {
 
   // The second has the name of a catalog: "Replace?" is asked, and the disk
   // stays in until the job ends.
+  uint32_t old_items = app->rows().find_by_name("BETA", 0)->item_count;
   insert("BETA", drive_kind::kCdRom, 3);
   tick();
   ASSERT_EQ(app->jobs().size(), 1u);
@@ -140,7 +141,7 @@ TEST_F(BatchAddTest, ThreeDisksOneAfterAnotherWithAClashAndOneTakenOutMidScan) {
   run_until_jobs_done();
   EXPECT_TRUE(ejected("BETA"));
   ASSERT_NE(app->rows().find_by_name("BETA", 0), nullptr);
-  EXPECT_GT(app->rows().find_by_name("BETA", 0)->item_count, 2u) << "the old catalog was kept";
+  EXPECT_EQ(app->rows().find_by_name("BETA", 0)->item_count, 7u) << "the old catalog (" << old_items << ") was kept";
   EXPECT_FALSE(has_row("BETA2"));
 
   // The third is taken out while it is being scanned: the job ends with an
@@ -168,6 +169,25 @@ TEST_F(BatchAddTest, ThreeDisksOneAfterAnotherWithAClashAndOneTakenOutMidScan) {
   EXPECT_TRUE(ejected("DELTA"));
   EXPECT_FALSE(has_row("ALREADY"));
   EXPECT_EQ(row_names(), (std::vector<std::string>{"ALPHA", "BETA", "DELTA"}));
+}
+
+TEST_F(BatchAddTest, ADiskWhoseJobIsCancelledComesOutAndTheOldCatalogStays) {
+  put_catalog("BETA", "Old/\n  a.txt\n");
+  start_traced();
+  ASSERT_NE(app->rows().find_by_name("BETA", 0), nullptr);
+  uint32_t old_items = app->rows().find_by_name("BETA", 0)->item_count;
+  command(command::kBatchAdd);
+  insert("BETA", drive_kind::kCdRom, 3);
+  tick();
+  ASSERT_EQ(app->jobs().size(), 1u);
+  CatalogingWindow* job = app->jobs().front().get();
+  ASSERT_NE(job->clash_alert(), nullptr);
+  command(command::kClashCancel, job->clash_alert()->window);
+  run_until_jobs_done();
+  EXPECT_TRUE(ejected("BETA"));
+  ASSERT_NE(app->rows().find_by_name("BETA", 0), nullptr);
+  EXPECT_EQ(app->rows().find_by_name("BETA", 0)->item_count, old_items);
+  EXPECT_EQ(row_names(), std::vector<std::string>{"BETA"});
 }
 
 TEST_F(BatchAddTest, AQuietMountTableIsNotReadAndTheWindowGoesWithDone) {
