@@ -18,6 +18,20 @@ make_disk() {
   truncate -s 4M "$work/$label.img"
   mke2fs -q -t ext2 -L "$label" -d "$work/content/$label" "$work/$label.img"
 }
+# A disk of 3,000 folders, long enough to scan that it can be taken out
+# during its scan.
+make_big_disk() {
+  local label=$1
+  python3 -c '
+import os, sys
+for d in range(3000):
+    p = os.path.join(sys.argv[1], "box%d" % d)
+    os.makedirs(p)
+    for f in range(5): open(os.path.join(p, "f%d.txt" % f), "w").close()
+' "$work/content/$label"
+  truncate -s 64M "$work/$label.img"
+  mke2fs -q -t ext2 -N 20000 -L "$label" -d "$work/content/$label" "$work/$label.img"
+}
 insert() {
   mkdir -p "/media/vhtest/$1"
   mount -o loop "$work/$1.img" "/media/vhtest/$1" || { echo "cannot mount a disk image: skipped"; exit 77; }
@@ -27,6 +41,8 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 
 make_disk ALREADYIN
 make_disk PHOTOS2026
+make_disk NEXTDISK
+make_big_disk BIGDISK
 insert ALREADYIN
 
 export VELLUMHOARD_HOME="$work/data" HOME="$work/home"
@@ -74,7 +90,30 @@ mounted /media/vhtest/ALREADYIN && echo "batch add: the disk already in stayed" 
 grep -q "img3.jpg" "$work/show" && echo "batch add: the catalog holds the disk's files" ||
   fail "the catalog lacks the disk's files: $(cat "$work/show")"
 
-# 4. Escape closes it; the program quits.
+# 4. A disk taken out during its scan: nothing of it is kept, and the next
+# disk still goes.
+mark
+insert BIGDISK
+wait_line "^cataloging BIGDISK$" 4 || fail "the big disk was not noticed"
+umount -l /media/vhtest/BIGDISK
+wait_line "^(not catalogued|catalogued BIGDISK)$" 30 || fail "the job on the disk taken out never ended"
+if grep -q "^catalogued BIGDISK$" "$work/log"; then
+  fail "the disk taken out was catalogued (or its scan ended before it was taken out)"
+else
+  echo "batch add: the job on the disk taken out ended without a catalog"
+fi
+[ -e "$work/data/Catalogs/BIGDISK" ] && fail "a catalog file of the disk taken out was kept"
+[ "$(ls -A "$work/data/Catalogs" | grep -v '^\.' | sort | tr '\n' ' ')" = "PHOTOS2026 " ] ||
+  fail "the catalogs folder holds: $(ls -A "$work/data/Catalogs")"
+# Its error alert is answered.
+alert=$(xdotool search --onlyvisible --name "^Error\$" 2>/dev/null | head -n 1 || true)
+[ -n "$alert" ] && echo "batch add: an error alert was shown" || fail "no error alert for the disk taken out"
+[ -n "$alert" ] && { xdotool windowfocus --sync "$alert" 2>/dev/null || true; xdotool key Return; }
+mark
+insert NEXTDISK
+wait_line "^catalogued NEXTDISK$" 15 && echo "batch add: the next disk still went" || fail "the next disk was not catalogued"
+
+# 5. Escape closes it; the program quits.
 for _ in 1 2 3 4; do
   xdotool windowfocus --sync "$batch" 2>/dev/null || true
   xdotool key --delay 20 Escape
