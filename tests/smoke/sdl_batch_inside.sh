@@ -105,10 +105,10 @@ fi
 [ -e "$work/data/Catalogs/BIGDISK" ] && fail "a catalog file of the disk taken out was kept"
 [ "$(ls -A "$work/data/Catalogs" | grep -v '^\.' | sort | tr '\n' ' ')" = "PHOTOS2026 " ] ||
   fail "the catalogs folder holds: $(ls -A "$work/data/Catalogs")"
-# Its error alert is answered.
+# Its error alert is left open: it stops nothing (a key meant for it could
+# reach the Batch Add window and end Batch Add).
 alert=$(xdotool search --onlyvisible --name "^Error\$" 2>/dev/null | head -n 1 || true)
 [ -n "$alert" ] && echo "batch add: an error alert was shown" || fail "no error alert for the disk taken out"
-[ -n "$alert" ] && { xdotool windowfocus --sync "$alert" 2>/dev/null || true; xdotool key Return; }
 mark
 insert NEXTDISK
 wait_line "^catalogued NEXTDISK$" 15 && echo "batch add: the next disk still went" || fail "the next disk was not catalogued"
