@@ -173,6 +173,20 @@ TEST_F(SettingsWindowTest, CancelEscapeAndTheCloseBoxLeaveFontAndSmallIcons) {
   EXPECT_FALSE(exists(settings_path())) << "Cancel wrote the settings file";
 }
 
+TEST_F(SettingsWindowTest, AFontThatIsNoneOfTheChoicesChecksNoneAndSaveKeepsIt) {
+  SettingsValues stored;
+  stored.list_font = 2;
+  write_settings_file(dir.path(), stored, AppearanceBlock{});
+  start_traced();
+  ASSERT_EQ(catalogs().list_font(), 2);
+  SettingsWindow& s = open();
+  EXPECT_EQ(s.font_popup()->checked_item(), -1);
+  click(s.small_icons_box());
+  key(Key::kReturn);
+  EXPECT_EQ(catalogs().list_font(), 2);
+  EXPECT_TRUE(catalogs().small_icons());
+}
+
 TEST_F(SettingsWindowTest, SaveWithoutChangesWritesTheFileButLaysNothingOut) {
   start_traced();
   open();
