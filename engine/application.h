@@ -33,8 +33,10 @@
 
 namespace vh {
 
+class BatchAddWindow;
 class CatalogingWindow;
 class CatalogsWindow;
+class SettingsWindow;
 class DroppedData;
 class FileDialog;
 class FindWindow;
@@ -113,6 +115,30 @@ class Application {
   const std::vector<Window*>& load_error_windows() const { return load_errors_; }
   AppearanceSelection& appearance() { return appearance_; }
 
+  // [SECTION] Batch Add (application_batch.cpp)
+  // 1004: opens the Batch Add window, or brings it to the front; the
+  // volumes there now are not catalogued.
+  void start_batch_add();
+  // 1006, once a second: the icon blinks and a disk that appeared is
+  // catalogued (and ejected when its job ends).
+  void batch_add_tick();
+  // 1005: the window closes; jobs already started go on.
+  void stop_batch_add();
+  BatchAddWindow* batch_add_window() const;
+
+  // [SECTION] Settings window (application_settings_window.cpp)
+  // 100: opens the Settings window, or brings it to the front.
+  void open_settings_window();
+  // 101: applies the font and small icons, closes, writes the settings file.
+  void save_settings_window();
+  // 102: closes without applying the font and small icons.
+  void cancel_settings_window();
+  // 103: the appearance of the popup's item `item` is applied at once.
+  void settings_appearance_chosen(uint32_t item);
+  // Font and small icons of every file list; nothing when both are as they are.
+  void apply_list_settings(uint8_t font, bool small_icons);
+  SettingsWindow* settings_window() const { return settings_window_.get(); }
+
  private:
   struct RowWindows {
     std::optional<RenameDialog> rename;
@@ -168,6 +194,12 @@ class Application {
   // One browser per catalog, by catalog number.
   std::map<uint16_t, std::unique_ptr<BrowserWindow>> browsers_;
   std::vector<Window*> info_windows_;
+
+  // [SECTION] Batch Add and Settings window state (their own files)
+  struct BatchAddState;
+  // Null while Batch Add is off.
+  std::shared_ptr<BatchAddState> batch_;
+  std::shared_ptr<SettingsWindow> settings_window_;
 };
 
 }  // namespace vh

@@ -85,6 +85,27 @@ bool Application::handle_command(Window* w, const Notice& n) {
                           : n.command == command::kClashRename ? ClashAnswer::kRename
                                                                : ClashAnswer::kReplace);
       break;
+    case command::kSettings:
+      open_settings_window();
+      break;
+    case command::kSettingsSave:
+      save_settings_window();
+      break;
+    case command::kSettingsCancel:
+      cancel_settings_window();
+      break;
+    case command::kSettingsAppearance:
+      settings_appearance_chosen(n.value);
+      break;
+    case command::kBatchAdd:
+      start_batch_add();
+      break;
+    case command::kBatchAddDone:
+      stop_batch_add();
+      break;
+    case command::kBatchAddPoll:
+      batch_add_tick();
+      break;
     case command::kAbout:
       open_about();
       break;

@@ -11,6 +11,7 @@
 
 #include "engine/application.h"
 #include "services/alerts.h"
+#include "services/file_system.h"
 #include "windows/catalogs_window.h"
 #include "windows/find_window.h"
 
@@ -64,6 +65,9 @@ void Application::apply_settings(const SettingsValues& v) {
 }
 
 void Application::load_settings() {
+  // Appearance files live in the data folder's "Appearances", beside the
+  // catalogs and the settings file.
+  set_program_folder(data_folder_);
   std::string problem;
   SettingsFile file = read_settings_file(data_folder_, &problem);
   settings_problem_ = problem;

@@ -59,6 +59,7 @@ CatalogingJob::CatalogingJob(CatalogRows& rows, const ItemRef* catalogs_folder, 
       observer_(observer) {
   name_ = {catalog_name_for(display_name.text, display_name.encoding), display_name.encoding};
   if (eject) eject_ref_.reset(duplicate_ref(item));
+  volume_root_ = item_ && volume_at(item_->path).has_value();
   catalog_.reset(create_catalog(catalog_layout::kKeepTypeTexts | catalog_layout::kKeepComments));
 }
 
@@ -135,6 +136,15 @@ void CatalogingJob::step() {
 
 void CatalogingJob::complete() {
   CatalogRow* row = nullptr;
+  // A disk taken out during the scan leaves a tree with holes in it: none
+  // of it is kept, and the catalog it would have replaced stays.
+  if (volume_root_ && !volume_at(item_->path)) {
+    SError removed;
+    removed.code = err::kNoSuchItemFs;
+    removed.subject = name_to_file_system(display_name_.text, display_name_.encoding);
+    fail(removed);
+    return;
+  }
   skips_ = catalog_->skips;
   try {
     uint32_t length = 0;
@@ -158,9 +168,16 @@ void CatalogingJob::complete() {
   if (rename_when_done_ || name_needs_rename(row->name, row->name_encoding)) observer_.ask_rename(*row);
 }
 
+void CatalogingJob::eject_after_end() {
+  // Only a disk still in its drive: a removed one has nothing to eject.
+  if (eject_ref_ && eject_however_it_ends_ && volume_at(eject_ref_->path))
+    eject_volume_of_path_later(eject_ref_->path);
+}
+
 void CatalogingJob::fail(const SError& error) {
   catalog_.reset();
   done_ = true;
+  eject_after_end();
   observer_.finished(nullptr, &error);
   ReportError(error);
 }
@@ -169,6 +186,7 @@ void CatalogingJob::cancel() {
   if (done_) return;
   catalog_.reset();
   done_ = true;
+  eject_after_end();
   observer_.finished(nullptr, nullptr);
 }
 

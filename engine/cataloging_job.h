@@ -75,6 +75,10 @@ class CatalogingJob {
   // Catalogues under this name instead of one made from the display name
   // (re-cataloguing a disk into its existing catalog). Call before begin().
   void set_catalog_name(const StoredName& name) { name_ = name; }
+  // With an eject asked for, ejects the disk also when the job fails or is
+  // cancelled (Batch Add: the next disk can go in), not only when the
+  // catalog is stored.
+  void set_eject_however_it_ends(bool on) { eject_however_it_ends_ = on; }
   // The folders recorded without their contents (valid once done).
   const ScanSkips& skips() const { return skips_; }
 
@@ -89,6 +93,8 @@ class CatalogingJob {
   void start_scan();
   void complete();
   void fail(const SError& error);
+  // Ejects the disk of a job that failed or was cancelled, when asked to.
+  void eject_after_end();
 
   CatalogRows& rows_;
   const ItemRef* catalogs_folder_;
@@ -106,6 +112,8 @@ class CatalogingJob {
   uint32_t last_items_ = 0;
   bool waiting_for_answer_ = false;
   bool done_ = false;
+  bool eject_however_it_ends_ = false;
+  bool volume_root_ = false;  // the item is a mounted volume, which must stay mounted
   uint64_t last_update_ms_ = 0;
 };
 

@@ -9,11 +9,9 @@ namespace vh {
 
 namespace {
 
-constexpr std::string_view kSettingsWindow = "The Settings window";
 constexpr std::string_view kFinding = "Finding items";
 constexpr std::string_view kResults = "The search results window";
 constexpr std::string_view kExport = "Exporting to a text file";
-constexpr std::string_view kBatch = "Batch Add";
 constexpr std::string_view kLocate = "Locating the real item";
 
 constexpr CommandEntry app(uint32_t number) { return {number, Route::kApplication, {}}; }
@@ -23,10 +21,10 @@ constexpr CommandEntry later(uint32_t number, std::string_view feature) {
 
 // Sorted by number; find_command bisects.
 constexpr std::array kTable{
-    later(100, kSettingsWindow),
-    later(101, kSettingsWindow),
-    later(102, kSettingsWindow),
-    later(103, kSettingsWindow),
+    app(100),
+    app(101),
+    app(102),
+    app(103),
     app(200),
     app(201),
     app(202),
@@ -35,9 +33,9 @@ constexpr std::array kTable{
     app(1001),
     app(1002),
     app(1003),
-    later(1004, kBatch),
-    later(1005, kBatch),
-    later(1006, kBatch),
+    app(1004),
+    app(1005),
+    app(1006),
     app(1007),
     app(1008),
     app(1009),

@@ -13,6 +13,7 @@
 #include "framework/platform/sdl_platform.h"
 #include "services/alerts.h"
 #include "services/data_folder.h"
+#include "services/volumes.h"
 
 using namespace vh;
 
@@ -48,6 +49,9 @@ int main() {
     ShowFatalError(&e);
   }
   std::fflush(nullptr);
+  // A disk being ejected (after Batch Add) is let go of properly before
+  // the process ends.
+  wait_for_background_ejects();
   app.release();
   EndProgram();
   return 0;

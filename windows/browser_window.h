@@ -89,6 +89,7 @@ class BrowserWindow {
   void set_small_icons(bool small);
   void set_list_font(uint8_t font);
   uint8_t list_font() const { return font_; }
+  bool small_icons() const { return small_icons_; }
   void zoom();
   // The filter text changed, the sort column changed: the list again.
   void rebuild_visible();
