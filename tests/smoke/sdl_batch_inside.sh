@@ -52,14 +52,14 @@ pid=$!
 wait_line "^ready$" || { fail "the program did not start"; exit 1; }
 main=$(find_window "Vellumhoard")
 finder=$(find_window "Vellumhoard Find")
-for _ in 1 2 3; do
+for _ in 1; do
   eval "$(xdotool getwindowgeometry --shell "$finder")"
   xdotool mousemove $((X + 10)) $((Y + 10)) click 1
   window_gone "Vellumhoard Find" 3 && break
 done
 
-# 1. Ctrl+B opens Batch Add (given again while keys can be lost).
-for _ in 1 2 3 4; do
+# 1. Ctrl+B opens Batch Add.
+for _ in 1; do
   xdotool windowfocus --sync "$main" 2>/dev/null || true
   mark
   xdotool key --delay 20 ctrl+b
@@ -114,13 +114,13 @@ insert NEXTDISK
 wait_line "^catalogued NEXTDISK$" 15 && echo "batch add: the next disk still went" || fail "the next disk was not catalogued"
 
 # 5. Escape closes it; the program quits.
-for _ in 1 2 3 4; do
+for _ in 1; do
   xdotool windowfocus --sync "$batch" 2>/dev/null || true
   xdotool key --delay 20 Escape
   wait_line "^batch add closed$" 2 && break
 done
 wait_line "^batch add closed$" 1 || fail "Escape did not close Batch Add"
-for _ in 1 2 3 4 5 6; do
+for _ in 1; do
   xdotool windowfocus --sync "$main" 2>/dev/null || true
   xdotool key --delay 20 ctrl+q
   for _ in $(seq 1 60); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done

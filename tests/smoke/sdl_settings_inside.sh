@@ -47,7 +47,7 @@ ended() {
   return 1
 }
 quit() {
-  for _ in 1 2 3 4 5 6; do
+  for _ in 1; do
     xdotool windowfocus --sync "$main" 2>/dev/null || true
     xdotool key --delay 20 ctrl+q
     ended && return 0
@@ -74,8 +74,8 @@ start() {
   wait_line "^loaded 3$" || fail "the catalogs did not load"
   main=$(find_window "Vellumhoard")
   finder=$(find_window "Vellumhoard Find")
-  # The Find window's close box hides it (tried again while it is placed).
-  for _ in 1 2 3; do
+  # The Find window's close box hides it.
+  for _ in 1; do
     frame_of "$finder"
     xdotool mousemove $((X + 10)) $((Y + 10)) click 1
     window_gone "Vellumhoard Find" 3 && break
@@ -88,9 +88,8 @@ body_x=206 body_y=322
 
 start
 # 1. Batch Add: Ctrl+B opens its window, the icon blinks once a second,
-# Escape closes it. Keys can be lost while windows are placed: each is
-# given again until its effect shows.
-for _ in 1 2 3 4; do
+# Escape closes it.
+for _ in 1; do
   xdotool windowfocus --sync "$main" 2>/dev/null || true
   mark
   xdotool key --delay 20 ctrl+b
@@ -102,7 +101,7 @@ wait_line "^batch add icon 3$" 3 && sleep 0.2 && shot batch-add-window-blink "$b
   wait_line "^batch add icon 63$" 3 && echo "batch add: the icon blinks" || fail "the Batch Add icon does not blink"
 sleep 0.2
 shot batch-add-window "$batch"
-for _ in 1 2 3 4; do
+for _ in 1; do
   xdotool windowfocus --sync "$batch" 2>/dev/null || true
   xdotool key --delay 20 Escape
   wait_line "^batch add closed$" 2 && break
@@ -112,8 +111,7 @@ wait_line "^batch add closed$" 1 && window_gone "Batch Add" && echo "batch add: 
 
 # 2. Settings from the Catalogs window's menu box (x 23-61 of the title
 # bar): the fourth item of its menu ("Add...", "Batch Add...", "Find...",
-# "Settings"). A click can come while a window is still being placed: the
-# whole step is tried up to four times.
+# "Settings").
 default_colour=$(pixel "$main" $body_x $body_y)
 shot catalogs-window-evil-chiaroscuro "$main"
 open_settings() {
@@ -128,11 +126,7 @@ open_settings() {
   xdotool mousemove $((X + 40)) $((Y + 4 + 3 * 16 + 8)) click 1
   wait_line "^settings open " 3
 }
-tries=0
-until open_settings; do
-  tries=$((tries + 1))
-  [ "$tries" -lt 4 ] || break
-done
+open_settings || true
 wait_line "^settings open " 1 || { fail "the menu box did not open the Settings window"; exit 1; }
 settings=$(find_window "Vellumhoard Settings")
 echo "settings: opened from the Catalogs window's menu"
@@ -165,12 +159,7 @@ choose_appearance() {
 }
 for theme in "3 Blue Jeans" "2 Amber CRT"; do
   read -r item name <<< "$theme"
-  tries=0
-  until choose_appearance "$item" "$name"; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 4 ] || break
-    xdotool key Escape
-  done
+  choose_appearance "$item" "$name" || true
   wait_line "^appearance [0-9a-f]{6} $name\$" 1 || fail "choosing $name did nothing"
   sleep 0.4
   shot "catalogs-window-$(echo "$name" | tr 'A-Z ' 'a-z-')" "$main"
