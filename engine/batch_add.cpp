@@ -24,7 +24,8 @@ BatchAddWatcher::BatchAddWatcher() : watch_(make_mount_watch()) { snapshot_ = re
 
 std::vector<VolumeInfo> BatchAddWatcher::read_list() {
   ++lists_read_;
-  return list_volumes();
+  // Only the disks Batch Add takes are asked for their sizes.
+  return list_volumes_removable_sized();
 }
 
 std::optional<VolumeInfo> BatchAddWatcher::look() {

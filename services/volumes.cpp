@@ -185,13 +185,16 @@ std::vector<MountedVolume> LinuxVolumeSource::mounted(bool capacities) {
       if (it != labels.end()) v.label = it->second;
       if (v.drive_kind == drive_kind::kFixed && sysfs_removable(v.device)) v.drive_kind = drive_kind::kRemovable;
     }
-    struct statvfs s {};
-    if (capacities && statvfs(v.mount_point.c_str(), &s) == 0) {
-      v.capacity = static_cast<uint64_t>(s.f_blocks) * s.f_frsize;
-      v.used = static_cast<uint64_t>(s.f_blocks - s.f_bfree) * s.f_frsize;
-    }
+    if (capacities) fill_capacity(v);
   }
   return volumes;
+}
+
+void LinuxVolumeSource::fill_capacity(MountedVolume& v) {
+  struct statvfs s {};
+  if (statvfs(v.mount_point.c_str(), &s) != 0) return;
+  v.capacity = static_cast<uint64_t>(s.f_blocks) * s.f_frsize;
+  v.used = static_cast<uint64_t>(s.f_blocks - s.f_bfree) * s.f_frsize;
 }
 
 void LinuxVolumeSource::eject(const MountedVolume& v) {
@@ -228,10 +231,14 @@ void FakeVolumeSource::eject(const MountedVolume& volume) {
 
 namespace {
 
+enum class Sizes { kNone, kAll, kRemovable };
+
 // Names and references of the mounted volumes; capacities only when asked.
-std::vector<VolumeInfo> volumes(bool capacities) {
+std::vector<VolumeInfo> volumes(Sizes sizes) {
   std::vector<VolumeInfo> out;
-  for (const MountedVolume& m : source().mounted(capacities)) {
+  for (MountedVolume& m : source().mounted(sizes == Sizes::kAll)) {
+    if (sizes == Sizes::kRemovable && (m.drive_kind == drive_kind::kCdRom || m.drive_kind == drive_kind::kRemovable))
+      source().fill_capacity(m);
     VolumeInfo v;
     v.capacity = m.capacity;
     v.used = m.used;
@@ -252,7 +259,9 @@ std::vector<VolumeInfo> volumes(bool capacities) {
 
 }  // namespace
 
-std::vector<VolumeInfo> list_volumes() { return volumes(true); }
+std::vector<VolumeInfo> list_volumes() { return volumes(Sizes::kAll); }
+
+std::vector<VolumeInfo> list_volumes_removable_sized() { return volumes(Sizes::kRemovable); }
 
 std::optional<std::string> volume_mount_point(uint32_t reference) {
   for (const auto& [mount_point, slot] : slots())
@@ -262,14 +271,14 @@ std::optional<std::string> volume_mount_point(uint32_t reference) {
 
 std::optional<VolumeInfo> volume_at(const std::string& path) {
   // Naming or placing an item needs no capacities: statvfs is not asked.
-  for (VolumeInfo& v : volumes(false))
+  for (VolumeInfo& v : volumes(Sizes::kNone))
     if (v.mount_point == path) return v;
   return std::nullopt;
 }
 
 std::optional<VolumeInfo> volume_holding(const std::string& path) {
   std::optional<VolumeInfo> best;
-  for (VolumeInfo& v : volumes(false)) {
+  for (VolumeInfo& v : volumes(Sizes::kNone)) {
     const std::string& m = v.mount_point;
     bool under = path == m || m == "/" || (starts_with(path, m.c_str()) && path.size() > m.size() && path[m.size()] == '/');
     if (under && (!best || m.size() > best->mount_point.size())) best = v;

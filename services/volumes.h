@@ -58,6 +58,8 @@ class VolumeSource {
   virtual void eject(const MountedVolume& volume) = 0;
   // Whether eject may run on another thread (it touches nothing shared).
   virtual bool ejects_in_background() const { return false; }
+  // Fills in capacity and used of one volume listed without them.
+  virtual void fill_capacity(MountedVolume&) {}
 };
 
 // Reads /proc/self/mountinfo, /dev/disk/by-label, /sys/class/block, statvfs.
@@ -66,6 +68,7 @@ class LinuxVolumeSource : public VolumeSource {
   std::vector<MountedVolume> mounted(bool capacities) override;
   void eject(const MountedVolume& volume) override;
   bool ejects_in_background() const override { return true; }
+  void fill_capacity(MountedVolume& volume) override;
 };
 
 // Volumes as folders chosen by a test; ejecting records the mount point and
@@ -87,6 +90,9 @@ std::vector<MountedVolume> parse_mountinfo(const std::string& text);
 
 // The volumes with their capacities (for showing them).
 std::vector<VolumeInfo> list_volumes();
+// The same list with capacities for CD-ROM and removable volumes only: no
+// other file system is asked (a network one may not answer for minutes).
+std::vector<VolumeInfo> list_volumes_removable_sized();
 // The mount point that a volume reference names, when it was listed.
 std::optional<std::string> volume_mount_point(uint32_t reference);
 // The volume whose mount point is exactly `path`.

@@ -102,5 +102,38 @@ TEST(Launcher, OpensItemsFoldersAndAddresses) {
   EXPECT_EQ(fake.opened[2].size(), 1023u);
 }
 
+// A source that gives sizes only when asked, and counts whom it asked.
+class SizingSource : public VolumeSource {
+ public:
+  std::vector<MountedVolume> volumes;
+  std::vector<std::string> sized;
+  std::vector<MountedVolume> mounted(bool capacities) override {
+    std::vector<MountedVolume> out = volumes;
+    for (MountedVolume& v : out)
+      if (capacities) fill_capacity(v);
+    return out;
+  }
+  void eject(const MountedVolume&) override {}
+  void fill_capacity(MountedVolume& v) override {
+    sized.push_back(v.mount_point);
+    v.capacity = 1000;
+  }
+};
+
+TEST(Volumes, OnlyRemovableDisksAreAskedForTheirSizeWhenOnlyTheyCount) {
+  SizingSource s;
+  s.volumes = {{"/", "/dev/sda1", "ext4", "", drive_kind::kFixed, 0, 0},
+               {"/mnt/share", "server:/x", "nfs", "", drive_kind::kNetwork, 0, 0},
+               {"/media/u/STICK", "/dev/sdb1", "vfat", "STICK", drive_kind::kRemovable, 0, 0},
+               {"/media/u/CD", "/dev/sr0", "iso9660", "CD", drive_kind::kCdRom, 0, 0}};
+  set_volume_source(&s);
+  std::vector<VolumeInfo> list = list_volumes_removable_sized();
+  set_volume_source(nullptr);
+  EXPECT_EQ(s.sized, (std::vector<std::string>{"/media/u/STICK", "/media/u/CD"}));
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[1].capacity, 0u);
+  EXPECT_EQ(list[2].capacity, 1000u);
+}
+
 }  // namespace
 }  // namespace vh
