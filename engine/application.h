@@ -24,6 +24,7 @@
 
 #include "engine/catalog_file.h"
 #include "engine/catalog_rows.h"
+#include "engine/export_job.h"
 #include "engine/settings_file.h"
 #include "framework/platform/alert.h"
 #include "framework/platform/window.h"
@@ -37,6 +38,8 @@ class CatalogsWindow;
 class DroppedData;
 class FileDialog;
 class FindWindow;
+class ExportRunner;
+class ResultsWindow;
 
 // A folder or volume to catalogue, as the choose dialog or a drop gives it.
 struct ChosenItem {
@@ -94,6 +97,25 @@ class Application {
   // application ("Show Real File", "Open Real File"), when its disk is there.
   void locate_real_item(uint16_t catalog, uint32_t item, bool open);
 
+  // [SECTION] Finding and the search results (application_find.cpp)
+  // Runs the search the Find window describes and shows what it found in
+  // the search results window. While the catalogs still load, the search
+  // waits (with the busy cursor) and runs when they are loaded.
+  void run_find();
+  bool find_waiting() const { return find_waiting_; }
+  ResultsWindow& results_window() { return *results_; }
+
+  // [SECTION] Exporting to a text file (application_export.cpp)
+  // The save dialog for a catalog's export, one per catalog (asking again
+  // brings it to the front).
+  void open_catalog_export_dialog(uint16_t catalog);
+  // The save dialog for the search results; with no results, a beep.
+  void open_results_export_dialog();
+  FileDialog* catalog_export_dialog(uint16_t catalog) const;
+  FileDialog* results_export_dialog() const { return results_export_dialog_; }
+  // Exports running now (each writes its file a slice at a time).
+  const std::vector<std::unique_ptr<ExportRunner>>& exports() const { return exports_; }
+
   // [SECTION] For the program's tests
   const std::string& data_folder() const { return data_folder_; }
   CatalogRows& rows() { return rows_; }
@@ -134,6 +156,16 @@ class Application {
   void open_about();
   void close_about();
   const ItemRef* catalogs_folder() const;
+  // Finding and exporting (application_find.cpp, application_export.cpp).
+  void create_results_window();
+  void find_after_loading();
+  void results_command(uint32_t command, uint32_t row);
+  void catalog_export_done(Window* dialog_window, uint32_t value);
+  void results_export_done(Window* dialog_window, uint32_t value);
+  void start_export(std::unique_ptr<ExportJob> job, const std::string& what);
+  void close_export_dialogs();
+  // The catalogs folder, which no export writes into.
+  std::string protected_folder() const;
 
   WindowLayer& layer_;
   std::string data_folder_;
@@ -154,6 +186,12 @@ class Application {
   // Why the settings file could not be used, told once the windows show.
   std::string settings_problem_;
   bool quitting_ = false;
+  // Finding and exporting.
+  std::unique_ptr<ResultsWindow> results_;
+  bool find_waiting_ = false;
+  std::map<uint16_t, FileDialog*> export_dialogs_;
+  FileDialog* results_export_dialog_ = nullptr;
+  std::vector<std::unique_ptr<ExportRunner>> exports_;
 };
 
 }  // namespace vh

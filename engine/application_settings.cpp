@@ -10,6 +10,7 @@
 #include "services/alerts.h"
 #include "windows/catalogs_window.h"
 #include "windows/find_window.h"
+#include "windows/results_window.h"
 
 namespace vh {
 
@@ -29,6 +30,7 @@ bool usable(const Frame16& f) { return f.right > f.left && f.bottom > f.top; }
 SettingsValues Application::collect_settings() const {
   SettingsValues v = kept_;
   v.catalogs_frame = frame16(catalogs_->window()->native.frame);
+  v.results_frame = frame16(results_->window()->native.frame);
   const Rect& find = find_->window()->native.frame;
   v.find_left = clamp16(find.left);
   v.find_top = clamp16(find.top);
@@ -47,8 +49,11 @@ void Application::apply_settings(const SettingsValues& v) {
     Rect moved{v.find_left, v.find_top, v.find_left + find.width(), v.find_top + find.height()};
     layer_.restore_frame(find_->window(), moved);
   }
+  if (usable(v.results_frame)) layer_.restore_frame(results_->window(), rect_of(v.results_frame));
   catalogs_->set_small_icons(v.small_icons);
   catalogs_->set_list_font(v.list_font);
+  results_->set_small_icons(v.small_icons);
+  results_->set_list_font(v.list_font);
   ColumnHeader* header = catalogs_->list()->header();
   LayoutStatus status = header->read_layout(v.catalogs_layout);
   if (status == LayoutStatus::kApplied || status == LayoutStatus::kAppliedExceptOrder) {

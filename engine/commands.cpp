@@ -11,9 +11,6 @@ namespace {
 
 constexpr std::string_view kSettingsWindow = "The Settings window";
 constexpr std::string_view kBrowser = "Browsing a catalog";
-constexpr std::string_view kFinding = "Finding items";
-constexpr std::string_view kResults = "The search results window";
-constexpr std::string_view kExport = "Exporting to a text file";
 constexpr std::string_view kBatch = "Batch Add";
 constexpr std::string_view kLocate = "Locating the real item";
 
@@ -31,7 +28,7 @@ constexpr std::array kTable{
     app(200),
     app(201),
     app(202),
-    later(203, kFinding),
+    app(203),
     app(204),
     app(1001),
     app(1002),
@@ -46,8 +43,8 @@ constexpr std::array kTable{
     app(1011),
     app(1012),
     later(1013, kBrowser),
-    later(1014, kExport),
-    later(1015, kExport),
+    app(1014),
+    app(1015),
     later(1016, kBrowser),
     later(1017, kBrowser),
     later(1018, kBrowser),
@@ -57,13 +54,13 @@ constexpr std::array kTable{
     later(1022, kLocate),
     later(1023, kBrowser),
     later(1024, kBrowser),
-    later(1025, kResults),
-    later(1026, kResults),
-    later(1027, kResults),
-    later(1028, kLocate),
-    later(1029, kLocate),
-    later(1030, kExport),
-    later(1031, kExport),
+    app(1025),
+    app(1026),
+    app(1027),
+    app(1028),
+    app(1029),
+    app(1030),
+    app(1031),
     app(1032),
     app(1033),
     app(1034),
@@ -72,7 +69,7 @@ constexpr std::array kTable{
     app(1037),
     app(1039),
     app(1040),
-    later(1041, kResults),
+    app(1041),
 };
 
 static_assert(std::is_sorted(kTable.begin(), kTable.end(),
