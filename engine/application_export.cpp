@@ -13,7 +13,6 @@ namespace vh {
 
 namespace {
 constexpr const char* kTextType = "text/plain";
-constexpr const char* kSavePrompt = "Export to text file:";
 constexpr uint32_t kDialogConfirmed = 1;
 
 // The chosen file's path, or empty when the user cancelled.
@@ -37,7 +36,7 @@ void Application::open_catalog_export_dialog(uint16_t catalog) {
     return;
   }
   export_dialogs_[catalog] = save_file_dialog(layer_, nullptr, nullptr, command::kExportCatalogSave,
-                                              row->name + ".txt", row->name_encoding, kSavePrompt, kTextType);
+                                              row->name + ".txt", row->name_encoding, {}, kTextType);
   if (trace) trace("export dialog " + row->name);
 }
 
@@ -51,7 +50,7 @@ void Application::open_results_export_dialog() {
     return;
   }
   results_export_dialog_ =
-      save_file_dialog(layer_, nullptr, nullptr, command::kExportListSave, {}, 0, kSavePrompt, kTextType);
+      save_file_dialog(layer_, nullptr, nullptr, command::kExportListSave, {}, 0, {}, kTextType);
   if (trace) trace("export dialog results");
 }
 

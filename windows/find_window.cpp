@@ -69,7 +69,10 @@ TextBox* FindWindow::text_box(uint32_t id) const { return dynamic_cast<TextBox*>
 
 TimeValue FindWindow::read_date(uint32_t id) {
   TextBox* box = text_box(id);
-  TimeValue t = parse_date(box->text(), date_flags::kFromLocal);
+  // A date has a number in it: the parser would take an empty box (or
+  // words) for today, and the range would quietly end or start there.
+  bool has_digit = box->text().find_first_of("0123456789") != std::string::npos;
+  TimeValue t = has_digit ? parse_date(box->text(), date_flags::kFromLocal) : 0;
   box->set_text(shown_date(t));
   return t;
 }
