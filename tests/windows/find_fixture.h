@@ -26,7 +26,7 @@ struct FindFixture : AppFixture {
   void put_two_catalogs() {
     put_catalog("Disk1",
                 "Disk1/\n"
-                "  Photos/\n"
+                "  Photo album/\n"
                 "    beach party.jpg | size=2000 mod=3255862020000\n"
                 "    Readme - Copy of me.txt | size=1500 mod=3255862020000\n"
                 "  README.TXT | size=100\n"
