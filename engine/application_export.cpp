@@ -2,6 +2,8 @@
 // the search results' export, and the exports they start, which run a
 // slice at a time from the event loop.
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/application.h"
 #include "engine/commands.h"
@@ -14,6 +16,11 @@ namespace vh {
 namespace {
 constexpr const char* kTextType = "text/plain";
 constexpr uint32_t kDialogConfirmed = 1;
+// Read, write, deny-write, and keep an existing file: the export replaces
+// it in one step once its text is complete, so the dialog must not empty it
+// first (a failed export, or one refused, leaves the file as it was).
+constexpr uint32_t kSaveFlags = open_flags::kRead | open_flags::kWrite | open_flags::kDenyWrite |
+                                open_flags::kOpenExisting;
 
 // The chosen file's path, or empty when the user cancelled.
 std::string chosen_path(FileDialog* dialog, uint32_t value) {
@@ -21,6 +28,16 @@ std::string chosen_path(FileDialog* dialog, uint32_t value) {
   RefPtr item(dialog_result(dialog, nullptr, nullptr));
   return item ? item->path : std::string();
 }
+// The save dialog has made the file it names; an export refused there
+// (the catalogs folder) takes back the empty file the dialog made, which
+// would otherwise be taken for a damaged catalog at the next start.
+void discard_refused_file(const std::string& path, const std::string& catalogs) {
+  namespace fs = std::filesystem;
+  std::error_code e;
+  if (catalogs.empty() || !fs::equivalent(fs::path(path).parent_path(), catalogs, e)) return;
+  if (fs::is_regular_file(path, e) && fs::file_size(path, e) == 0 && !e) fs::remove(path, e);
+}
+
 }  // namespace
 
 FileDialog* Application::catalog_export_dialog(uint16_t catalog) const {
@@ -36,7 +53,7 @@ void Application::open_catalog_export_dialog(uint16_t catalog) {
     return;
   }
   export_dialogs_[catalog] = save_file_dialog(layer_, nullptr, nullptr, command::kExportCatalogSave,
-                                              row->name + ".txt", row->name_encoding, {}, kTextType);
+                                              row->name + ".txt", row->name_encoding, {}, kTextType, kSaveFlags);
   if (trace) trace("export dialog " + row->name);
 }
 
@@ -50,7 +67,7 @@ void Application::open_results_export_dialog() {
     return;
   }
   results_export_dialog_ =
-      save_file_dialog(layer_, nullptr, nullptr, command::kExportListSave, {}, 0, {}, kTextType);
+      save_file_dialog(layer_, nullptr, nullptr, command::kExportListSave, {}, 0, {}, kTextType, kSaveFlags);
   if (trace) trace("export dialog results");
 }
 
@@ -65,8 +82,17 @@ void Application::catalog_export_done(Window* dialog_window, uint32_t value) {
   dispose_dialog(dialog);
   CatalogRow* row = rows_.find_by_number(catalog);
   if (path.empty() || !row) return;
-  start_export(std::make_unique<ExportJob>(rows_, catalog, path, protected_folder()),
-               row->name);
+  // The completion comes from inside the dialog's own command: a file that
+  // cannot be written is reported here, not thrown back into the dialog.
+  std::unique_ptr<ExportJob> job;
+  try {
+    job = std::make_unique<ExportJob>(rows_, catalog, path, protected_folder());
+  } catch (...) {
+    discard_refused_file(path, protected_folder());
+    ReportError(CurrentExceptionAsError());
+    return;
+  }
+  start_export(std::move(job), row->name);
 }
 
 void Application::results_export_done(Window* dialog_window, uint32_t value) {
@@ -78,8 +104,17 @@ void Application::results_export_done(Window* dialog_window, uint32_t value) {
   if (path.empty()) return;
   // The results as listed now; a later search does not change what this
   // export writes.
-  start_export(std::make_unique<ExportJob>(rows_, results_->export_items(), path, protected_folder()),
-               "results");
+  // The completion comes from inside the dialog's own command: a file that
+  // cannot be written is reported here, not thrown back into the dialog.
+  std::unique_ptr<ExportJob> job;
+  try {
+    job = std::make_unique<ExportJob>(rows_, results_->export_items(), path, protected_folder());
+  } catch (...) {
+    discard_refused_file(path, protected_folder());
+    ReportError(CurrentExceptionAsError());
+    return;
+  }
+  start_export(std::move(job), "results");
 }
 
 std::string Application::protected_folder() const {

@@ -17,6 +17,9 @@ namespace {
 // Work done per tick before the loop gets its turn.
 constexpr auto kSlice = std::chrono::milliseconds(25);
 constexpr uint32_t kItemsPerCheck = 1000;
+// And at most this many items, so even a fast machine turns the loop (and
+// redraws the count) often.
+constexpr uint32_t kItemsPerSlice = 20'000;
 }  // namespace
 
 ExportWindow::ExportWindow(WindowLayer& layer) : layer_(layer) {
@@ -65,9 +68,10 @@ void ExportRunner::step() {
   try {
     auto start = std::chrono::steady_clock::now();
     bool finished = false;
+    uint32_t first = job_->done();
     do {
       finished = job_->step(kItemsPerCheck);
-    } while (!finished && std::chrono::steady_clock::now() - start < kSlice);
+    } while (!finished && job_->done() - first < kItemsPerSlice && std::chrono::steady_clock::now() - start < kSlice);
     if (window_ && job_->done() / kProgressEvery != shown_ / kProgressEvery) {
       shown_ = job_->done();
       window_->set_progress(shown_ / kProgressEvery * kProgressEvery, job_->total());
