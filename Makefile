@@ -46,6 +46,7 @@ bench:
 	$(BUILD)-bench/vh_list_bench 1000000
 	$(BUILD)-bench/vh_dialog_bench
 	$(BUILD)-bench/vh_large_catalog_bench 10000000
+	$(BUILD)-bench/vh_find_bench
 	[ -d $(BENCH_TREE) ] || python3 bench/gen_tree.py $(BENCH_TREE) 300000 42
 	$(BUILD)-bench/vh_scan_bench $(BENCH_TREE) $(BUILD)-bench/walk_floor $(BUILD)-bench/vellumhoard-cli
 	python3 bench/cli_bench.py $(BUILD)-bench/vellumhoard-cli

@@ -44,15 +44,27 @@ void ExportJob::flush() {
 
 bool ExportJob::step(uint32_t count) {
   if (finished_) return true;
+  if (!write(count)) return false;
+  commit();
+  return true;
+}
+
+bool ExportJob::write(uint32_t count) {
+  if (next_ >= total_) {
+    flush();
+    return true;
+  }
   uint32_t end = total_ - next_ < count ? total_ : next_ + count;
   if (catalog_number_) step_catalog(end);
   else step_results(end);
-  if (chunk_.size() >= kChunk) flush();
-  if (next_ < total_) return false;
-  flush();
+  if (chunk_.size() >= kChunk || next_ >= total_) flush();
+  return next_ >= total_;
+}
+
+void ExportJob::commit() {
+  if (finished_) return;
   file_.commit();
   finished_ = true;
-  return true;
 }
 
 void ExportJob::run() {

@@ -53,6 +53,12 @@ class ExportJob {
   // file error or when the catalog of a catalog export is gone; the file is
   // then left as it was.
   bool step(uint32_t count);
+  // The same in two parts: the lines (true once every line is handed to
+  // the file), then the commit, which flushes the file to the disk and gives
+  // it its name. The commit touches no catalog: it may run on another
+  // thread while the lines' owner goes on.
+  bool write(uint32_t count);
+  void commit();
   // Everything at once.
   void run();
 

@@ -59,6 +59,8 @@ ExportRunner::ExportRunner(WindowLayer& layer, std::unique_ptr<ExportJob> job, D
 
 ExportRunner::~ExportRunner() {
   if (timer_) layer_.loop().dispose_timer(timer_);
+  // A commit still running finishes before the job goes.
+  if (commit_.valid()) commit_.wait();
 }
 
 void ExportRunner::tick(void* data, Timer*) { static_cast<ExportRunner*>(data)->step(); }
@@ -66,17 +68,27 @@ void ExportRunner::tick(void* data, Timer*) { static_cast<ExportRunner*>(data)->
 void ExportRunner::step() {
   if (ended_) return;
   try {
+    if (commit_.valid()) {
+      // The file is being flushed and named: wait for it without blocking.
+      if (commit_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+      commit_.get();  // raises what the commit raised
+      end(std::nullopt);
+      return;
+    }
     auto start = std::chrono::steady_clock::now();
-    bool finished = false;
+    bool written = false;
     uint32_t first = job_->done();
     do {
-      finished = job_->step(kItemsPerCheck);
-    } while (!finished && job_->done() - first < kItemsPerSlice && std::chrono::steady_clock::now() - start < kSlice);
+      written = job_->write(kItemsPerCheck);
+    } while (!written && job_->done() - first < kItemsPerSlice && std::chrono::steady_clock::now() - start < kSlice);
     if (window_ && job_->done() / kProgressEvery != shown_ / kProgressEvery) {
       shown_ = job_->done();
       window_->set_progress(shown_ / kProgressEvery * kProgressEvery, job_->total());
     }
-    if (finished) end(std::nullopt);
+    if (written) {
+      ExportJob* job = job_.get();
+      commit_ = std::async(std::launch::async, [job] { job->commit(); });
+    }
   } catch (...) {
     end(CurrentExceptionAsError());
   }

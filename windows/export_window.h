@@ -4,11 +4,14 @@
 // 25 ms of work at a time, so the loop turns between slices: the progress
 // window redraws and every other window answers. Exports of more than 1000
 // items show the window: a progress bar and the count of items done,
-// brought up to date every 1000 items.
+// brought up to date every 1000 items. Once every line is written, the file
+// is flushed to the disk and named on a thread of its own (a large file
+// takes a while to reach the disk) while the loop goes on turning.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +81,7 @@ class ExportRunner {
   std::unique_ptr<ExportWindow> window_;
   Done done_;
   Timer* timer_ = nullptr;
+  std::future<void> commit_;
   uint32_t shown_ = 0;
   bool ended_ = false;
 };

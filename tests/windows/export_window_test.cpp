@@ -153,7 +153,8 @@ TEST_F(ExportTest, ALargeExportIsWrittenInSlicesWhileTheLoopTurns) {
   std::vector<std::string> counts;
   std::vector<uint64_t> bars;
   int turns = 0;
-  while (!app->exports().empty() && turns < 100'000) {
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!app->exports().empty() && std::chrono::steady_clock::now() < give_up) {
     const ExportWindow* progress = app->exports()[0]->progress_window();
     if (progress && (counts.empty() || counts.back() != progress->count_text())) {
       counts.push_back(progress->count_text());

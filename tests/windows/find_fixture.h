@@ -2,6 +2,7 @@
 // Find window, the search results window and the save dialog.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -74,8 +75,13 @@ struct FindFixture : AppFixture {
     run_until([&] { return !dialog->listing(); });
     if (dialog_of_window(dialog->window()) && dialog->window()->shown()) dialog->command(dialog_command::kConfirm);
   }
+  // The loop turns until every export has ended; the last part of an export
+  // (the file flushed to the disk) runs on a thread of its own, so this
+  // waits by the clock, at most 30 seconds.
   void run_until_exported() {
-    run_until([&] { return app->exports().empty(); });
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!app->exports().empty() && std::chrono::steady_clock::now() < give_up) layer->loop().run_once(true);
+    ASSERT_TRUE(app->exports().empty()) << "the export never ended";
   }
   std::string read_file(const std::string& path) {
     std::string out;
