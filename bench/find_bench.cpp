@@ -69,6 +69,21 @@ Timing fill(WindowLayer& layer, ResultsWindow& results, const std::vector<Catalo
     times.push_back(ms_since(start));
     t.found = outcome.found;
   }
+  // Where the time goes, once: the search alone, then the sort.
+  {
+    std::vector<uint32_t> all;
+    auto search_start = Clock::now();
+    uint32_t n = 0;
+    for (CatalogRow* row : scope) {
+      criteria.maximum_results = kMaximumResults - n;
+      if (n >= kMaximumResults) break;
+      n += static_cast<uint32_t>(catalog_search(row->catalog.get(), 0, &criteria).size());
+    }
+    double search = ms_since(search_start);
+    auto sort_start = Clock::now();
+    results.results().sort_by(results_column::kName);
+    std::printf("  (the catalog search alone %.1f ms; sorting by name %.1f ms)\n", search, ms_since(sort_start));
+  }
   std::sort(times.begin(), times.end());
   t.best = times.front();
   t.median = times[times.size() / 2];

@@ -60,9 +60,9 @@ void ResultPool::clear() {
 
 // [SECTION] Entries
 
-uint64_t folded_name_key(std::string_view name) {
+uint64_t folded_name_key(std::string_view name, size_t from) {
   uint64_t key = 0;
-  for (size_t i = 0; i < 8; ++i) key = key << 8 | (i < name.size() ? fold_byte(name[i]) : 0);
+  for (size_t i = from; i < from + 8; ++i) key = key << 8 | (i < name.size() ? fold_byte(name[i]) : 0);
   return key;
 }
 
@@ -74,7 +74,13 @@ void SearchResults::clear() {
   catalogs_.clear();
   types_.clear();
   type_index_.clear();
+  code_known_.fill(false);
   pool_.clear();
+}
+
+void SearchResults::reserve_more(size_t more) {
+  size_t need = entries_.size() + more;
+  if (need > entries_.capacity()) entries_.reserve(std::max(need, entries_.capacity() * 2));
 }
 
 uint16_t SearchResults::add_catalog(uint16_t number, std::string_view name, uint16_t encoding) {
@@ -99,29 +105,33 @@ bool SearchResults::add(uint16_t slot, const Catalog* catalog, uint32_t item) {
   e.name_length = static_cast<uint8_t>(name.size());
   e.name_encoding = r.encoding();
   e.name_key = folded_name_key(name);
-  std::string_view type;
+  e.name_key2 = name.size() > 8 ? folded_name_key(name, 8) : 0;
   if (r.type_length() == 0) {
-    char buffer[64];
-    size_t n = type_for_code(r.type_code(), buffer, sizeof buffer, &e.icon);
-    type = std::string_view(buffer, n);
-    auto it = type_index_.find(type);
-    if (it == type_index_.end()) {
-      types_.push_back(pool_.copy(type));
-      it = type_index_.emplace(types_.back(), static_cast<uint32_t>(types_.size() - 1)).first;
+    uint8_t code = r.type_code();
+    if (!code_known_[code]) {
+      char buffer[64];
+      size_t n = type_for_code(code, buffer, sizeof buffer, &code_icon_[code]);
+      code_type_[code] = intern_type(std::string_view(buffer, n));
+      code_known_[code] = true;
     }
-    e.type = it->second;
+    e.type = code_type_[code];
+    e.icon = code_icon_[code];
   } else {
-    type = r.stored_type();
+    std::string_view type = r.stored_type();
     e.icon = icon_for_type(type);
-    auto it = type_index_.find(type);
-    if (it == type_index_.end()) {
-      types_.push_back(pool_.copy(type));
-      it = type_index_.emplace(types_.back(), static_cast<uint32_t>(types_.size() - 1)).first;
-    }
-    e.type = it->second;
+    e.type = intern_type(type);
   }
   entries_.push_back(e);
   return true;
+}
+
+uint32_t SearchResults::intern_type(std::string_view type) {
+  auto it = type_index_.find(type);
+  if (it == type_index_.end()) {
+    types_.push_back(pool_.copy(type));
+    it = type_index_.emplace(types_.back(), static_cast<uint32_t>(types_.size() - 1)).first;
+  }
+  return it->second;
 }
 
 // [SECTION] Sorting
@@ -148,6 +158,7 @@ void SearchResults::sort_by(int column) {
 
   auto by_name = [](const ResultEntry& a, const ResultEntry& b) {
     if (a.name_key != b.name_key) return a.name_key < b.name_key ? -1 : 1;
+    if (a.name_key2 != b.name_key2) return a.name_key2 < b.name_key2 ? -1 : 1;
     if (int c = folded_compare(a.name_view(), b.name_view())) return c;
     if (a.slot != b.slot) return a.slot < b.slot ? -1 : 1;
     return a.item < b.item ? -1 : (a.item > b.item ? 1 : 0);
@@ -206,6 +217,7 @@ FindOutcome find_in_catalogs(std::span<CatalogRow* const> catalogs, SearchCriter
     }
     if (items.empty()) continue;
     uint16_t slot = results.add_catalog(row->number, row->name, row->name_encoding);
+    results.reserve_more(items.size());
     for (uint32_t item : items)
       if (results.add(slot, catalog, item)) ++outcome.found;
     if (progress) progress(outcome.found);

@@ -11,6 +11,7 @@
 // results always come out in the same order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,7 +63,8 @@ class ResultPool {
 struct ResultEntry {
   uint64_t size = 0;
   TimeValue modified = 0;
-  uint64_t name_key = 0;  // the first 8 folded bytes of the name, for sorting
+  uint64_t name_key = 0;   // the first 8 folded bytes of the name, for sorting
+  uint64_t name_key2 = 0;  // and the next 8
   const char* name = nullptr;  // in the pool
   uint32_t item = 0;           // item number in its catalog
   uint32_t type = 0;           // index of the type text
@@ -93,6 +95,8 @@ class SearchResults {
   const ResultEntry& operator[](size_t i) const { return entries_[i]; }
   std::span<const ResultEntry> entries() const { return entries_; }
 
+  // Room for `more` entries (grown in large steps).
+  void reserve_more(size_t more);
   // Adds the catalog whose results follow; its slot.
   uint16_t add_catalog(uint16_t number, std::string_view name, uint16_t encoding);
   // Adds an item of the catalog in `slot`; false when the item does not
@@ -113,11 +117,18 @@ class SearchResults {
   std::vector<ResultCatalog> catalogs_;
   std::vector<std::string_view> types_;  // texts in the pool
   std::unordered_map<std::string_view, uint32_t> type_index_;
+  // The type text and icon of each type code met so far (types not stored
+  // in the record come from their code).
+  std::array<uint32_t, 256> code_type_{};
+  std::array<uint16_t, 256> code_icon_{};
+  std::array<bool, 256> code_known_{};
+  uint32_t intern_type(std::string_view type);
   int sort_column_ = results_column::kName;
 };
 
-// The 8-byte sort key of a name: its first folded bytes, big-end first.
-uint64_t folded_name_key(std::string_view name);
+// An 8-byte sort key of a name: its folded bytes from `from`, big-end
+// first, zeros past its end.
+uint64_t folded_name_key(std::string_view name, size_t from = 0);
 
 // What a search over several catalogs did.
 struct FindOutcome {

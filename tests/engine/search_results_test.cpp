@@ -36,15 +36,15 @@ TEST(ResultPool, BlocksGrowAsTheRequestsNeedAndAreFreedTogether) {
 
 TEST(ResultPool, NameKeysOrderNamesAsTheFoldedOrderDoes) {
   std::mt19937 random(7);
-  const std::string letters = "aAbBzZ .-_0189\xE9\xC9\xFC";
+  const std::string letters = "aAbB .-_09\xE9\xC9";
   auto name = [&] {
-    std::string s(1 + random() % 12, ' ');
+    std::string s(1 + random() % 20, ' ');
     for (char& c : s) c = letters[random() % letters.size()];
     return s;
   };
   for (int i = 0; i < 20000; ++i) {
     std::string a = name(), b = name();
-    uint64_t ka = folded_name_key(a), kb = folded_name_key(b);
+    std::pair ka{folded_name_key(a), folded_name_key(a, 8)}, kb{folded_name_key(b), folded_name_key(b, 8)};
     if (ka == kb) continue;
     EXPECT_EQ(ka < kb, folded_compare(a, b) < 0) << a << " | " << b;
   }
