@@ -106,6 +106,7 @@ screenshots:
 	cmake --build $(BUILD)-run -j $(JOBS) --target vellumhoard vellumhoard-cli alert_demo
 	tests/smoke/sdl_smoke.sh $(BUILD)-run docs/screenshots
 	tests/smoke/sdl_app.sh $(BUILD)-run docs/screenshots
+	tests/smoke/sdl_find.sh $(BUILD)-run docs/screenshots
 	tests/smoke/app_screenshots.sh $(BUILD)-run docs/screenshots
 	cmake --build $(BUILD)-run -j $(JOBS) --target dialog_screenshots
 	$(BUILD)-run/dialog_screenshots docs/screenshots

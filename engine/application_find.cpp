@@ -75,6 +75,7 @@ void Application::run_find() {
     for (const auto& row : rows_.rows()) scope.push_back(row.get());
 
   SearchCriteria criteria = find_->criteria();
+  if (trace) trace("find " + std::string(criteria.name_text.view()));
   results_->clear();
   auto started = std::chrono::steady_clock::now();
   FindOutcome outcome;
@@ -88,12 +89,19 @@ void Application::run_find() {
   auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
   if (trace) {
     trace("found " + std::to_string(outcome.found) + " in " + std::to_string(took.count()) + " ms");
+    // Each result as the companion's find prints it: catalog, TAB, the
+    // path below the catalogued root ("/" after a folder).
     const SearchResults& r = results_->results();
     for (size_t i = 0; i < r.size() && i < kResultsTraced; ++i) {
       std::string line = "result " + std::to_string(i) + " ";
       append_utf8_name(line, r.catalog_of(r[i]).name, r.catalog_of(r[i]).name_encoding);
       line += '\t';
-      line += results_->path_text(r[i]);
+      if (CatalogRow* row = rows_.find_by_number(r[i].catalog)) {
+        ItemPathWalker paths(row->catalog.get());
+        const std::string* path = paths.path_of(r[i].item);
+        line += path ? *path : std::string("?");
+      }
+      if (r[i].folder) line += '/';
       trace(line);
     }
   }
