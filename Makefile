@@ -110,3 +110,5 @@ screenshots:
 	tests/smoke/app_screenshots.sh $(BUILD)-run docs/screenshots
 	cmake --build $(BUILD)-run -j $(JOBS) --target dialog_screenshots
 	$(BUILD)-run/dialog_screenshots docs/screenshots
+	cmake --build $(BUILD)-run -j $(JOBS) --target export_screenshot
+	$(BUILD)-run/export_screenshot docs/screenshots

@@ -101,9 +101,9 @@ void Application::create_loader() {
   h.load_failed = [this](const StoredName& name, const SError& error) {
     load_errors_.push_back(open_load_error_window(layer_, name, error));
   };
-  h.finished = [this](bool) {
+  h.finished = [this](bool search_requested) {
     if (trace) trace("loaded " + std::to_string(rows_.size()));
-    find_after_loading();
+    if (search_requested) find_after_loading();
   };
   h.listing_failed = [](const SError& error) { ReportError(error); };
   loader_ = std::make_unique<CatalogLoader>(data_folder_, std::move(h));

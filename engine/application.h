@@ -102,7 +102,7 @@ class Application {
   // the search results window. While the catalogs still load, the search
   // waits (with the busy cursor) and runs when they are loaded.
   void run_find();
-  bool find_waiting() const { return find_waiting_; }
+  bool find_waiting() const { return loader_ && loader_->search_waiting(); }
   ResultsWindow& results_window() { return *results_; }
 
   // [SECTION] Exporting to a text file (application_export.cpp)
@@ -188,7 +188,6 @@ class Application {
   bool quitting_ = false;
   // Finding and exporting.
   std::unique_ptr<ResultsWindow> results_;
-  bool find_waiting_ = false;
   std::map<uint16_t, FileDialog*> export_dialogs_;
   FileDialog* results_export_dialog_ = nullptr;
   std::vector<std::unique_ptr<ExportRunner>> exports_;

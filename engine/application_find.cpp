@@ -45,8 +45,6 @@ void Application::create_results_window() {
 }
 
 void Application::find_after_loading() {
-  if (!find_waiting_) return;
-  find_waiting_ = false;
   layer_.set_cursor(kCursorArrow);
   // On a later turn, as if the Find window sent it again.
   layer_.loop().post_task([this] {
@@ -60,7 +58,7 @@ void Application::find_after_loading() {
 void Application::run_find() {
   // The catalogs are still loading: the search waits for them.
   if (loader_ && !loader_->finished()) {
-    find_waiting_ = true;
+    loader_->request_search();
     layer_.set_cursor(kCursorBusy);
     if (trace) trace("find waiting");
     return;

@@ -184,6 +184,7 @@ void ResultsWindow::clear() {
   list_->invalidate();
   set_icon(0);
   path_->set_text("");
+  window_->set_title(kTitle);
 }
 
 void ResultsWindow::lay_out() {

@@ -63,6 +63,7 @@ TEST_F(FindTest, NothingFoundSaysSoAndLeavesTheResultsCleared) {
   EXPECT_EQ(a->request.message, "No items found.");
   EXPECT_TRUE(results().results().empty());
   EXPECT_EQ(results().list()->rows().row_count(), 0);
+  EXPECT_EQ(results().window()->title(), "Search Results");
   EXPECT_EQ(results().path_line(), "");
 }
 
