@@ -21,13 +21,6 @@ struct ExportTest : test::FindFixture {
     FindFixture::SetUp();
     put_two_catalogs();
   }
-  // A catalog of a root and `files` files.
-  void put_flat(const std::string& name, uint32_t files) {
-    std::string tree = name + "/\n";
-    tree.reserve(files * 32);
-    for (uint32_t i = 0; i < files; ++i) tree += "  file" + std::to_string(i) + ".txt | size=" + std::to_string(i) + "\n";
-    put_catalog(name, tree);
-  }
   uint32_t index_of(const char* catalog) {
     return static_cast<uint32_t>(catalogs().index_of(app->rows().find_by_name(catalog, 0)->number));
   }

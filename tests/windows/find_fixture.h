@@ -38,6 +38,13 @@ struct FindFixture : AppFixture {
                 "    party list.txt | size=300\n"
                 "  beach.jpg | size=70000\n");
   }
+  // A catalog of a root and `files` files named file0.txt, file1.txt...
+  void put_flat(const std::string& name, uint32_t files) {
+    std::string tree = name + "/\n";
+    tree.reserve(files * 32);
+    for (uint32_t i = 0; i < files; ++i) tree += "  file" + std::to_string(i) + ".txt | size=" + std::to_string(i) + "\n";
+    put_catalog(name, tree);
+  }
   FindWindow& find() { return app->find_window(); }
   ResultsWindow& results() { return app->results_window(); }
   // A view id from its four characters.

@@ -197,6 +197,24 @@ TEST_F(FindTest, FindFromACatalogRowSearchesThatCatalogOnlyUntilItIsGone) {
   EXPECT_EQ(label("fin1")->text(), "every catalog");
 }
 
+struct FindCapTest : test::FindFixture {};
+
+TEST_F(FindCapTest, MoreThanHalfAMillionMatchesStopAtHalfAMillionResults) {
+  put_flat("First", 300'000);
+  put_flat("Second", 300'000);
+  start();
+  type_name("file");
+  run_find();
+  EXPECT_EQ(results().results().size(), 500'000u);
+  EXPECT_EQ(results().window()->title(), "Search Results: 500000 items");
+  // Every result of the first catalog, then the first of the second.
+  size_t first = 0;
+  for (const ResultEntry& e : results().results().entries())
+    if (results().results().catalog_of(e).name == "First") ++first;
+  EXPECT_EQ(first, 300'000u);
+  EXPECT_EQ(platform->cursor, kCursorArrow);  // the busy cursor went with the search
+}
+
 TEST_F(FindTest, ShowingTheWindowSelectsTheNameTyped) {
   type_name("beach");
   command(command::kFindEveryCatalog);
