@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/catalog_rows.h"
-#include "engine/export_file.h"
+#include "services/export_file.h"
 #include "engine/item_paths.h"
 #include "services/date_formatter.h"
 

@@ -9,14 +9,10 @@
 // the buffer never grows by copying.
 #include "engine/export_text.h"
 
-#include <cerrno>
 #include <optional>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/catalog_record.h"
-#include "engine/export_file.h"
+#include "services/export_file.h"
 #include "engine/item_paths.h"
 #include "services/date_formatter.h"
 #include "services/big_endian.h"
@@ -26,8 +22,6 @@
 #include "services/file_system.h"
 #include "services/file_types.h"
 #include "services/number_text.h"
-#include "services/pending_file.h"
-#include "services/posix_io.h"
 
 namespace vh {
 namespace {

@@ -1,5 +1,5 @@
 // The export's file: its safety checks, written in pieces, published whole.
-#include "engine/export_file.h"
+#include "services/export_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
