@@ -88,6 +88,8 @@ void ExportRunner::step() {
     if (written) {
       ExportJob* job = job_.get();
       commit_ = std::async(std::launch::async, [job] { job->commit(); });
+      // Only waiting from now on: a look every 20 ms is enough.
+      layer_.loop().restart_timer(timer_, 20, true);
     }
   } catch (...) {
     end(CurrentExceptionAsError());

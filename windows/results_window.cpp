@@ -244,7 +244,11 @@ std::string ResultsWindow::path_text(const ResultEntry& entry) const {
       // The catalogued root was named otherwise: the catalog says where.
       path += '[';
       std::string_view catalog = row->name;
-      append_utf8_name(path, catalog.substr(0, std::min(catalog.size(), kPathCatalogName)), row->name_encoding);
+      size_t cut = std::min(catalog.size(), kPathCatalogName);
+      // A UTF-8 name is cut between characters.
+      if (row->name_encoding != kNameCp1252)
+        while (cut > 0 && cut < catalog.size() && (static_cast<uint8_t>(catalog[cut]) & 0xC0) == 0x80) --cut;
+      append_utf8_name(path, catalog.substr(0, cut), row->name_encoding);
       path += "]  ";
     }
     if (i > 0) path += '/';

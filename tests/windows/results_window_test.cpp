@@ -86,6 +86,27 @@ TEST_F(ResultsTest, ThePathLineFollowsTheSelection) {
   EXPECT_EQ(results().shown_icon(), 0);
 }
 
+TEST_F(ResultsTest, ALongCatalogNameIsCutInThePathLine) {
+  // 70 characters, the root named otherwise; in Windows-1252 and in UTF-8
+  // (two bytes a character: cut between characters).
+  std::string cp1252(70, 'x');
+  std::string utf8;
+  for (int i = 0; i < 35; ++i) utf8 += "\xC3\xA9";
+  put_catalog(cp1252, "Root/\n  needle.txt\n");
+  restart();
+  search("needle");
+  click_row(0);
+  EXPECT_EQ(results().path_line(), "[" + std::string(60, 'x') + "]  Root/needle.txt");
+  CatalogRow* row = app->rows().find_by_name(cp1252, 0);
+  ASSERT_NE(row, nullptr);
+  app->rows().rename(row->number, app->loader()->folder(), utf8, 1);
+  EXPECT_EQ(results().path_text(results().results()[0]), "[" + utf8.substr(0, 60) + "]  Root/needle.txt");
+  // 59 bytes would split the 30th character: it is left out whole.
+  std::string odd = "a" + utf8;
+  app->rows().rename(row->number, app->loader()->folder(), odd, 1);
+  EXPECT_EQ(results().path_text(results().results()[0]), "[" + odd.substr(0, 59) + "]  Root/needle.txt");
+}
+
 TEST_F(ResultsTest, AHeaderClickSortsAndKeepsTheSelectedResult) {
   search("a");
   int32_t row = row_named("party list.txt");
