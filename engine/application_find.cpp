@@ -15,8 +15,11 @@ namespace vh {
 namespace {
 
 constexpr int kCursorBusy = 5;
-// The busy cursor shows once more results than this are found.
+// The busy cursor shows once more results than this are found, or from
+// the start when the catalogs to search hold more items than kBusyItems
+// (their search takes a noticeable time, whatever it finds).
 constexpr uint32_t kBusyAfter = 1000;
+constexpr uint64_t kBusyItems = 1'000'000;
 // Results traced for the end-to-end tests, at most.
 constexpr size_t kResultsTraced = 200;
 
@@ -79,6 +82,9 @@ void Application::run_find() {
   FindOutcome outcome;
   {
     BusyCursor busy(layer_);
+    uint64_t items = 0;
+    for (const CatalogRow* row : scope) items += row->item_count;
+    if (items > kBusyItems) busy.show();
     outcome = find_in_catalogs(scope, criteria, results_->results(), kMaximumResults, [&](uint32_t found) {
       if (found > kBusyAfter) busy.show();
     });

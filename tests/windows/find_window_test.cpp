@@ -197,9 +197,42 @@ TEST_F(FindTest, FindFromACatalogRowSearchesThatCatalogOnlyUntilItIsGone) {
   EXPECT_EQ(label("fin1")->text(), "every catalog");
 }
 
-struct FindCapTest : test::FindFixture {};
+// The cursors the program asked for, in order.
+struct CursorLog : HeadlessPlatform {
+  std::vector<int> cursors;
+  void set_cursor(int number) override {
+    HeadlessPlatform::set_cursor(number);
+    cursors.push_back(number);
+  }
+};
 
-TEST_F(FindCapTest, MoreThanHalfAMillionMatchesStopAtHalfAMillionResults) {
+struct FindCapTest : test::FindFixture {
+  CursorLog* log = nullptr;
+  void SetUp() override {
+    FindFixture::SetUp();
+    layer.reset();
+    auto p = std::make_unique<CursorLog>();
+    log = p.get();
+    platform = std::move(p);
+    layer = std::make_unique<WindowLayer>(*platform);
+    install_alert_presenter(*layer);
+  }
+  // A second run in the same data folder, its cursors logged afresh.
+  void restart_logged() {
+    close_alerts();
+    app.reset();
+    layer.reset();
+    auto p = std::make_unique<CursorLog>();
+    log = p.get();
+    platform = std::move(p);
+    layer = std::make_unique<WindowLayer>(*platform);
+    install_alert_presenter(*layer);
+    start();
+    log->cursors.clear();
+  }
+};
+
+TEST_F(FindCapTest, MoreThanHalfAMillionMatchesStopAtHalfAMillionUnderTheBusyCursor) {
   put_flat("First", 300'000);
   put_flat("Second", 300'000);
   start();
@@ -212,7 +245,25 @@ TEST_F(FindCapTest, MoreThanHalfAMillionMatchesStopAtHalfAMillionResults) {
   for (const ResultEntry& e : results().results().entries())
     if (results().results().catalog_of(e).name == "First") ++first;
   EXPECT_EQ(first, 300'000u);
-  EXPECT_EQ(platform->cursor, kCursorArrow);  // the busy cursor went with the search
+  // The busy cursor while the search ran (past 1000 results), the arrow
+  // after it.
+  ASSERT_GE(log->cursors.size(), 2u);
+  EXPECT_EQ(log->cursors[log->cursors.size() - 2], 5);
+  EXPECT_EQ(log->cursors.back(), kCursorArrow);
+  // A search of a few results in small catalogs leaves the cursor alone.
+  app->rows().delete_catalog(app->rows().find_by_name("Second", 0)->number, app->loader()->folder());
+  put_catalog("Small", "Small/\n  file1.txt\n");
+  restart_logged();
+  type_name("file1.txt");
+  run_find();
+  EXPECT_EQ(results().results().size(), 2u);
+  EXPECT_TRUE(log->cursors.empty());
+  // Over a million items, the busy cursor shows from the start.
+  put_flat("Second", 750'000);
+  restart_logged();
+  type_name("file1.txt");
+  run_find();
+  EXPECT_EQ(log->cursors, (std::vector<int>{5, kCursorArrow}));
 }
 
 TEST_F(FindTest, ShowingTheWindowSelectsTheNameTyped) {
