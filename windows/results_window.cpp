@@ -90,7 +90,7 @@ ResultsWindow::ResultsWindow(WindowLayer& layer, CatalogRows& rows) : layer_(lay
   auto strip = std::make_unique<Strip>();
   apply_creation(*strip, {-1, -1, kWidth + 1, kStripHeight}, creation::kVisible, 0);
   strip_ = static_cast<Strip*>(root->adopt(std::move(strip)));
-  root->adopt(make_small_icon({5, 5, 37, 37}, creation::kVisible, 0));
+  icon_view_ = static_cast<SmallIcon*>(root->adopt(make_small_icon({5, 5, 37, 37}, creation::kVisible, 0)));
   path_ = static_cast<Label*>(root->adopt(make_label({45, 5, kWidth - 5, 37}, creation::kVisible, "")));
 
   auto list = make_multi_column_list({0, kStripHeight, kWidth, kHeight}, creation::kVisible, command::kResultsChoose,
@@ -215,11 +215,8 @@ const ResultEntry* ResultsWindow::entry_at(int32_t row) const {
 
 void ResultsWindow::set_icon(uint16_t icon) {
   icon_ = icon;
-  for (const auto& child : static_cast<Container*>(window_->root())->children())
-    if (auto* picture = dynamic_cast<SmallIcon*>(child.get())) {
-      picture->icon = icon;
-      picture->invalidate();
-    }
+  icon_view_->icon = icon;
+  icon_view_->invalidate();
 }
 
 std::string_view ResultsWindow::path_line() const { return path_->text(); }

@@ -25,6 +25,7 @@ namespace vh {
 
 class Label;
 class PopupMenu;
+class SmallIcon;
 
 namespace results_window {
 inline constexpr int32_t kWidth = 600, kHeight = 350;
@@ -92,6 +93,7 @@ class ResultsWindow {
   SearchResults results_;
   Window* window_ = nullptr;
   Strip* strip_ = nullptr;
+  SmallIcon* icon_view_ = nullptr;
   Label* path_ = nullptr;
   ListView* list_ = nullptr;
   uint16_t icon_ = 0;
