@@ -76,11 +76,14 @@ struct FindFixture : AppFixture {
   // dialog has completed.
   void save_as(FileDialog* dialog, const std::string& path) {
     ASSERT_NE(dialog, nullptr);
-    run_until([&] { return !dialog->listing(); });
+    // Once the dialog has completed it is disposed of: it is then reached
+    // only through its window, while that is alive.
+    Window* w = dialog->window();
+    auto open = [&] { return layer->alive(w) && dialog_of_window(w) == dialog; };
+    run_until([&] { return !open() || !dialog->listing(); });
     dialog->name_box()->set_text(path);
     dialog->command(dialog_command::kConfirm);
-    run_until([&] { return !dialog->listing(); });
-    if (dialog_of_window(dialog->window()) && dialog->window()->shown()) dialog->command(dialog_command::kConfirm);
+    run_until([&] { return !open() || !dialog->listing(); });
   }
   // The loop turns until every export has ended; the last part of an export
   // (the file flushed to the disk) runs on a thread of its own, so this
