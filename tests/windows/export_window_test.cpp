@@ -67,6 +67,9 @@ TEST_F(ExportTest, CancellingTheDialogWritesNothing) {
   dialog->command(dialog_command::kCancel);
   run_until([&] { return app->catalog_export_dialog(app->rows().find_by_name("Disk1", 0)->number) == nullptr; });
   EXPECT_TRUE(app->exports().empty());
+  // The dialog goes on the next turn (it was disposed of from its own
+  // command).
+  run_until([&] { return !layer->loop().has_pending_work(); });
 }
 
 TEST_F(ExportTest, TheResultsAreExportedInTheirOrderWithoutThoseOfADeletedCatalog) {
@@ -214,6 +217,7 @@ TEST_F(ExportTest, NothingIsWrittenIntoTheCatalogsFolder) {
   EXPECT_EQ(reported[0].code, err::kAccessDenied);
   EXPECT_FALSE(exists(catalogs_path() + "/new.txt"));
   EXPECT_TRUE(app->exports().empty());
+  run_until([&] { return !layer->loop().has_pending_work(); });  // the dialogs go
   restart();
   EXPECT_TRUE(app->load_error_windows().empty());
   EXPECT_EQ(app->rows().size(), 2u);
