@@ -66,6 +66,11 @@ struct FindFixture : AppFixture {
     for (size_t i = 0; i < r.size(); ++i) out.push_back(r.catalog_of(r[i]).name + ":" + std::string(r[i].name_view()));
     return out;
   }
+  // The first row selected, as a click selects it.
+  void click_first_row() {
+    results().list()->rows().select_only(0);
+    command(command::kResultsChoose, results().window());
+  }
   int32_t row_named(std::string_view name) {
     const SearchResults& r = results().results();
     for (size_t i = 0; i < r.size(); ++i)

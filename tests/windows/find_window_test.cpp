@@ -165,6 +165,21 @@ TEST_F(FindTest, ADateRangeCoversItsWholeLastDayAndTheBoxesShowHowTheyWereRead) 
   EXPECT_EQ(listed(), std::vector<std::string>{"Dates:first.txt"});
 }
 
+TEST_F(FindTest, NamesStoredAsUtf8AreFoundByTheirText) {
+  // A name with characters Windows-1252 lacks is stored as UTF-8
+  // (encoding 1); the words typed (Windows-1252) find it, letter case
+  // ignored.
+  put_catalog("Travel", "Travel/\n  Z\xC3\xBCrich \xE6\x97\xA5\xE8\xA8\x98.txt | enc=1\n  zurich.txt\n");
+  restart();
+  type_name("Z\xDCRICH");  // typed in capitals
+  run_find();
+  ASSERT_EQ(results().results().size(), 1u);
+  EXPECT_EQ(results().results()[0].name_encoding, 1);
+  EXPECT_EQ(results().results()[0].name_view(), "Z\xC3\xBCrich \xE6\x97\xA5\xE8\xA8\x98.txt");
+  click_first_row();
+  EXPECT_EQ(results().path_line(), "Travel/Z\xC3\xBCrich \xE6\x97\xA5\xE8\xA8\x98.txt");
+}
+
 TEST_F(FindTest, TheDateBoxesStartWithToday) {
   std::string today = date_text(now(), date_flags::kShortDate | date_flags::kToLocal);
   for (const char* id : {"dtcl", "dtch", "dtml", "dtmh"})
