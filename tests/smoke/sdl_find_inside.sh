@@ -121,15 +121,20 @@ fi
 # 3. Export the results: the list menu below the rows (right click),
 # "Export To Text File...", a path typed into the save dialog (short, in the
 # home folder: the fewer keys, the fewer lost), Return.
-target="$work/home/found.txt"
+target="$work/home/f"
 # What a failed try left open goes: the save dialog (Escape), an alert
 # about a mistyped folder (Return).
 close_strays() {
-  for w in $(windows_now); do
-    [ "$w" = "$main" ] || [ "$w" = "$finder" ] || [ "$w" = "$results" ] && continue
-    xdotool windowfocus --sync "$w" 2>/dev/null || continue
-    if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Save File" ]; then xdotool key Escape; else xdotool key Return; fi
-    sleep 0.2
+  for _ in 1 2 3 4; do
+    local strays=0
+    for w in $(windows_now); do
+      [ "$w" = "$main" ] || [ "$w" = "$finder" ] || [ "$w" = "$results" ] && continue
+      strays=$((strays + 1))
+      xdotool windowfocus --sync "$w" 2>/dev/null || continue
+      if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Save File" ]; then xdotool key Escape; else xdotool key Return; fi
+      sleep 0.3
+    done
+    [ "$strays" -eq 0 ] && return 0
   done
 }
 export_once() {
@@ -154,11 +159,14 @@ export_once() {
   dialog=$(find_window "Save File") || return 1
   xdotool windowfocus --sync "$dialog" 2>/dev/null || true
   content_of "$dialog"
+  # Keys typed into a window just opened can be lost: it settles first.
+  sleep 0.5
   # The name box: (80, h-90)-(w-10, h-64).
   xdotool mousemove $((cx + 200)) $((cy + ch - 77)) click 1
+  sleep 0.2
   xdotool key --delay 20 End
   for _ in $(seq 1 60); do xdotool key BackSpace; done
-  xdotool type --delay 120 "~/found.txt"
+  xdotool type --delay 150 "~/f"
   xdotool key --delay 20 Return
   wait_line "^exported [0-9]+ lines to " 5 || return 1
   wait_line "^exported [0-9]+ lines to $target\$" 1
@@ -166,9 +174,9 @@ export_once() {
 tries=0
 until export_once; do
   tries=$((tries + 1))
-  [ "$tries" -lt 6 ] || break
-  echo "export: try $tries did not export to $target; again" >&2
-  rm -f "$work/home/"*.txt
+  [ "$tries" -lt 8 ] || break
+  echo "export: try $tries did not export to $target ($(last_line '^exported |^export dialog' || echo 'no dialog')); again" >&2
+  find "$work/home" -maxdepth 1 -type f -delete
 done
 cli find $words --export "$work/expected.txt" 2> /dev/null || true
 if [ -s "$target" ] && cmp -s "$target" "$work/expected.txt"; then
