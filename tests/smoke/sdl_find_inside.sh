@@ -68,6 +68,8 @@ find_once() {
   finder=$(find_window "Vellumhoard Find") || return 1
   xdotool windowfocus --sync "$finder" 2>/dev/null || true
   content_of "$finder"
+  # Keys typed into a window just shown can be lost: it settles first.
+  sleep 0.5
   # The name box of the small panel is at (140,40)-(380,66).
   xdotool mousemove $((cx + 260)) $((cy + 53)) click 1
   xdotool key --delay 20 End
