@@ -45,6 +45,7 @@ bench:
 	$(BUILD)-bench/vh_dialog_bench
 	$(BUILD)-bench/vh_large_catalog_bench 10000000
 	$(BUILD)-bench/vh_browser_bench 3000000 100000
+	$(BUILD)-bench/vh_find_bench
 	[ -d $(BENCH_TREE) ] || python3 bench/gen_tree.py $(BENCH_TREE) 300000 42
 	$(BUILD)-bench/vh_scan_bench $(BENCH_TREE) $(BUILD)-bench/walk_floor $(BUILD)-bench/vellumhoard-cli
 	python3 bench/cli_bench.py $(BUILD)-bench/vellumhoard-cli
@@ -105,6 +106,9 @@ screenshots:
 	tests/smoke/sdl_smoke.sh $(BUILD)-run docs/screenshots
 	tests/smoke/sdl_app.sh $(BUILD)-run docs/screenshots
 	tests/smoke/sdl_browse.sh $(BUILD)-run docs/screenshots
+	tests/smoke/sdl_find.sh $(BUILD)-run docs/screenshots
 	tests/smoke/app_screenshots.sh $(BUILD)-run docs/screenshots
 	cmake --build $(BUILD)-run -j $(JOBS) --target dialog_screenshots
 	$(BUILD)-run/dialog_screenshots docs/screenshots
+	cmake --build $(BUILD)-run -j $(JOBS) --target export_screenshot
+	$(BUILD)-run/export_screenshot docs/screenshots

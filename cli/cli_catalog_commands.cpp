@@ -10,7 +10,9 @@
 #include "cli/cli_output.h"
 #include "engine/catalog_check.h"
 #include "engine/catalog_search.h"
+#include "engine/export_job.h"
 #include "engine/export_text.h"
+#include "engine/search_results.h"
 #include "engine/item_paths.h"
 #include "services/date_formatter.h"
 #include "services/big_endian.h"
@@ -138,6 +140,26 @@ int command_list(Context& context, const Args& args) {
   return stdout_ok() ? kOk : kFailed;
 }
 
+// find --export: the results as the search results window lists them at
+// first (by name) and exports them, written to a file.
+static int export_found(Context& context, const std::vector<CatalogRow*>& scope, const SearchCriteria& criteria,
+                 uint32_t limit, const std::string& file) {
+  SearchResults results;
+  FindOutcome outcome = find_in_catalogs(scope, criteria, results, limit);
+  if (outcome.error) error_line(*outcome.error);
+  results.sort_by(results_column::kName);
+  std::vector<ExportItem> items;
+  items.reserve(results.size());
+  for (const ResultEntry& e : results.entries()) items.push_back({e.catalog, e.folder, e.item});
+  ProgressLine progress;
+  ExportJob job(context.rows(), std::move(items), file, context.folder_path());
+  while (!job.step(10'000))
+    if (job.total() > 0) progress.show("Exporting: " + std::to_string(job.done() * 100ull / job.total()) + "%");
+  progress.clear();
+  std::fprintf(stderr, "%u item%s found\n", outcome.found, outcome.found == 1 ? "" : "s");
+  return outcome.found ? kOk : kFailed;
+}
+
 int command_find(Context& context, const Args& args) {
   Options o(args, with_formats({{"--type", 0, true},
                                 {"--size-min", 0, true},
@@ -148,6 +170,7 @@ int command_find(Context& context, const Args& args) {
                                 {"--created-to", 0, true},
                                 {"--catalog", 0, true},
                                 {"--max", 0, true},
+                                {"--export", 0, true},
                                 {"--phrase"}}));
   std::optional<Format> format = format_of(o);
   if (!o.error().empty()) return usage_error(o.error(), "find");
@@ -219,6 +242,7 @@ int command_find(Context& context, const Args& args) {
   } else {
     for (const auto& row : context.rows().rows()) scope.push_back(row.get());
   }
+  if (auto file = o.value("--export")) return export_found(context, scope, criteria, limit, *file);
   uint32_t found = 0;
   Str63 type;
   ItemDescription d;

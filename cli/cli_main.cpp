@@ -44,14 +44,17 @@ const Command kCommands[] = {
      "usage: vellumhoard-cli find [WORD...] [--phrase] [--type TEXT] [--size-min KB] [--size-max KB]\n"
      "                        [--modified-from DATE] [--modified-to DATE]\n"
      "                        [--created-from DATE] [--created-to DATE] [--catalog NAME] [--max N]\n"
-     "                        [--json | -0]\n"
+     "                        [--json | -0 | --export FILE]\n"
      "Finds items whose names hold every WORD (letter case ignored), or the exact phrase with\n"
      "--phrase. Dates are read like 2003-03-05, 2003-03-05T14:30, \"5 Mar 2003\" or \"2003/3/5\";\n"
      "a to-date without a time includes its whole day. Prints catalog, path, size, type and\n"
      "date modified, TAB-separated (control characters in names shown as \\t, \\n, \\xNN).\n"
      "--json prints one object per line (catalog, path, folder, size, type, modified); names are\n"
      "UTF-8, a byte that is not valid UTF-8 is written \\udcXX. -0 (--null) prints catalog, path,\n"
-     "size, type and modified, each ended by NUL. Exits with 1 when nothing is found.\n"},
+     "size, type and modified, each ended by NUL. --export FILE writes the items found as the\n"
+     "search results window exports them: sorted by name, one line each of path, size, type and\n"
+     "date modified, TAB-separated, ending in a carriage return (FILE - for standard output).\n"
+     "Exits with 1 when nothing is found.\n"},
     {"show", command_show,
      "usage: vellumhoard-cli show CATALOG [FOLDER/PATH] [--json | -0]\n"
      "Lists the entries of a folder of a catalog (the catalogued root by default).\n"

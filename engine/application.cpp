@@ -14,8 +14,10 @@
 #include "services/file_system.h"
 #include "windows/catalogs_window.h"
 #include "windows/cataloging_window.h"
+#include "windows/export_window.h"
 #include "windows/find_window.h"
 #include "windows/load_error_window.h"
+#include "windows/results_window.h"
 
 namespace vh {
 
@@ -30,6 +32,7 @@ Application::~Application() {
   // The jobs' windows and alerts go before the layer's other windows.
   jobs_.clear();
   dispose_dialog(choose_dialog_);
+  close_export_dialogs();
   layer_.command_dispatcher = nullptr;
   layer_.quit_handler = nullptr;
 }
@@ -44,6 +47,7 @@ void Application::start() {
   catalogs_->on_drop = [this](const DroppedData& data) { add_dropped(data); };
   if (trace) catalogs_->refreshed = [this] { trace_rows(); };
   find_ = std::make_unique<FindWindow>(layer_);
+  create_results_window();
   // The catalogs load behind the windows, one file per turn of the loop.
   create_loader();
   load_settings();
@@ -98,8 +102,9 @@ void Application::create_loader() {
   h.load_failed = [this](const StoredName& name, const SError& error) {
     load_errors_.push_back(open_load_error_window(layer_, name, error));
   };
-  h.finished = [this](bool) {
+  h.finished = [this](bool search_requested) {
     if (trace) trace("loaded " + std::to_string(rows_.size()));
+    if (search_requested) find_after_loading();
   };
   h.listing_failed = [](const SError& error) { ReportError(error); };
   loader_ = std::make_unique<CatalogLoader>(data_folder_, std::move(h));
@@ -129,15 +134,6 @@ void Application::trace_layout() {
 }
 
 const ItemRef* Application::catalogs_folder() const { return loader_ ? loader_->folder() : nullptr; }
-
-void Application::not_yet_available(std::string_view feature) {
-  AlertRequest r;
-  r.title = "Vellumhoard";
-  r.picture_kind = 3;
-  r.message = not_yet_available_text(feature);
-  r.commands[0] = kAlertCommandClose;
-  ShowAlert(r);
-}
 
 // [SECTION] The add flow
 

@@ -10,8 +10,7 @@
 // saves the settings file and stops the loop; windows are not closed one by
 // one.
 //
-// Every command number reaches handle_command (application_commands.cpp):
-// those of windows still to come show an alert saying so.
+// Every command number reaches handle_command (application_commands.cpp).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +23,7 @@
 
 #include "engine/catalog_file.h"
 #include "engine/catalog_rows.h"
+#include "engine/export_job.h"
 #include "engine/settings_file.h"
 #include "framework/platform/alert.h"
 #include "framework/platform/window.h"
@@ -40,6 +40,8 @@ class SettingsWindow;
 class DroppedData;
 class FileDialog;
 class FindWindow;
+class ExportRunner;
+class ResultsWindow;
 
 // A folder or volume to catalogue, as the choose dialog or a drop gives it.
 struct ChosenItem {
@@ -101,6 +103,25 @@ class Application {
   // The Get Info windows open now.
   const std::vector<Window*>& item_info_windows() const { return info_windows_; }
 
+  // [SECTION] Finding and the search results (application_find.cpp)
+  // Runs the search the Find window describes and shows what it found in
+  // the search results window. While the catalogs still load, the search
+  // waits (with the busy cursor) and runs when they are loaded.
+  void run_find();
+  bool find_waiting() const { return loader_ && loader_->search_waiting(); }
+  ResultsWindow& results_window() { return *results_; }
+
+  // [SECTION] Exporting to a text file (application_export.cpp)
+  // The save dialog for a catalog's export, one per catalog (asking again
+  // brings it to the front).
+  void open_catalog_export_dialog(uint16_t catalog);
+  // The save dialog for the search results; with no results, a beep.
+  void open_results_export_dialog();
+  FileDialog* catalog_export_dialog(uint16_t catalog) const;
+  FileDialog* results_export_dialog() const { return results_export_dialog_; }
+  // Exports running now (each writes its file a slice at a time).
+  const std::vector<std::unique_ptr<ExportRunner>>& exports() const { return exports_; }
+
   // [SECTION] For the program's tests
   const std::string& data_folder() const { return data_folder_; }
   CatalogRows& rows() { return rows_; }
@@ -150,7 +171,6 @@ class Application {
   void trace_layout();
   void row_added();
   void job_finished(CatalogingWindow& job, CatalogRow* row);
-  void not_yet_available(std::string_view feature);
   // Closes what a row holds open (its dialog and alert).
   void close_row_windows(uint16_t catalog);
   void close_rename_dialog(uint16_t catalog);
@@ -171,6 +191,16 @@ class Application {
   void close_browser(uint16_t catalog);
   void apply_browser_list_settings();
   void close_item_info(Window* window);
+  // Finding and exporting (application_find.cpp, application_export.cpp).
+  void create_results_window();
+  void find_after_loading();
+  void results_command(uint32_t command, uint32_t row);
+  void catalog_export_done(Window* dialog_window, uint32_t value);
+  void results_export_done(Window* dialog_window, uint32_t value);
+  void start_export(std::unique_ptr<ExportJob> job, const std::string& what);
+  void close_export_dialogs();
+  // The catalogs folder, which no export writes into.
+  std::string protected_folder() const;
 
   WindowLayer& layer_;
   std::string data_folder_;
@@ -185,8 +215,8 @@ class Application {
   Window* about_ = nullptr;
   // The one "Choose volume or folder to catalog:" dialog, while it is open.
   FileDialog* choose_dialog_ = nullptr;
-  // Settings the program keeps for windows still to come, written back as
-  // they were read.
+  // The settings as last read or saved: what no open window holds (the
+  // browser defaults) is written back from here.
   SettingsValues kept_;
   // Why the settings file could not be used, told once the windows show.
   std::string settings_problem_;
@@ -200,6 +230,11 @@ class Application {
   // Null while Batch Add is off.
   std::shared_ptr<BatchAddState> batch_;
   std::shared_ptr<SettingsWindow> settings_window_;
+  // Finding and exporting.
+  std::unique_ptr<ResultsWindow> results_;
+  std::map<uint16_t, FileDialog*> export_dialogs_;
+  FileDialog* results_export_dialog_ = nullptr;
+  std::vector<std::unique_ptr<ExportRunner>> exports_;
 };
 
 }  // namespace vh

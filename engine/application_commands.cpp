@@ -12,6 +12,7 @@
 #include "windows/cataloging_window.h"
 #include "windows/find_window.h"
 #include "windows/rename_dialog.h"
+#include "windows/results_window.h"
 
 namespace vh {
 
@@ -28,10 +29,6 @@ constexpr size_t kDeleteNameShown = 63;
 bool Application::handle_command(Window* w, const Notice& n) {
   const CommandEntry* entry = find_command(n.command);
   if (!entry) return false;
-  if (entry->route == Route::kNotYetAvailable) {
-    not_yet_available(entry->feature);
-    return true;
-  }
   // Commands of the Catalogs list carry the row's index; a stale index
   // does nothing.
   CatalogRow* row = catalogs_->row_at(n.value);
@@ -49,6 +46,33 @@ bool Application::handle_command(Window* w, const Notice& n) {
       break;
     case command::kFindMoreOrLess:
       find_->switch_panels();
+      break;
+    case command::kFindRun:
+      run_find();
+      break;
+    case command::kExportCatalog:
+      if (row) open_catalog_export_dialog(row->number);
+      break;
+    case command::kExportCatalogSave:
+      catalog_export_done(w, n.value);
+      break;
+    case command::kResultsChoose:
+      results_->show_selected_path();
+      break;
+    case command::kResultsGetInfo:
+    case command::kResultsShowInCatalog:
+    case command::kResultsShowReal:
+    case command::kResultsOpenReal:
+      results_command(n.command, n.value);
+      break;
+    case command::kExportList:
+      open_results_export_dialog();
+      break;
+    case command::kExportListSave:
+      results_export_done(w, n.value);
+      break;
+    case command::kResultsHide:
+      results_->hide();
       break;
     case command::kCatalogingCancel:
       if (CatalogingWindow* job = job_of(w)) job->cancel();

@@ -3,8 +3,7 @@
 // small icons, the file list font, the Catalogs list's column layout and
 // the appearance. The browser defaults (frame, folder-tree width, column
 // layout) change only through a browser's "Save Window Location/Size"
-// (application_browsers.cpp); values kept for windows still to come (the
-// search results) are written back as they were read. Open browsers follow
+// (application_browsers.cpp). Open browsers and the search results follow
 // the list font and small icons.
 #include <algorithm>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "services/file_system.h"
 #include "windows/catalogs_window.h"
 #include "windows/find_window.h"
+#include "windows/results_window.h"
 
 namespace vh {
 
@@ -33,6 +33,7 @@ bool usable(const Frame16& f) { return f.right > f.left && f.bottom > f.top; }
 SettingsValues Application::collect_settings() const {
   SettingsValues v = kept_;
   v.catalogs_frame = frame16(catalogs_->window()->native.frame);
+  v.results_frame = frame16(results_->window()->native.frame);
   const Rect& find = find_->window()->native.frame;
   v.find_left = clamp16(find.left);
   v.find_top = clamp16(find.top);
@@ -51,9 +52,12 @@ void Application::apply_settings(const SettingsValues& v) {
     Rect moved{v.find_left, v.find_top, v.find_left + find.width(), v.find_top + find.height()};
     layer_.restore_frame(find_->window(), moved);
   }
+  if (usable(v.results_frame)) layer_.restore_frame(results_->window(), rect_of(v.results_frame));
   catalogs_->set_small_icons(v.small_icons);
   catalogs_->set_list_font(v.list_font);
   apply_browser_list_settings();
+  results_->set_small_icons(v.small_icons);
+  results_->set_list_font(v.list_font);
   ColumnHeader* header = catalogs_->list()->header();
   LayoutStatus status = header->read_layout(v.catalogs_layout);
   if (status == LayoutStatus::kApplied || status == LayoutStatus::kAppliedExceptOrder) {

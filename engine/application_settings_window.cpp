@@ -8,6 +8,7 @@
 #include "framework/views/popup_button.h"
 #include "services/theme_colours.h"
 #include "windows/catalogs_window.h"
+#include "windows/results_window.h"
 #include "windows/settings_window.h"
 
 namespace vh {
@@ -57,14 +58,16 @@ void Application::settings_appearance_chosen(uint32_t item) {
   }
 }
 
-// Every file list takes them: the Catalogs list, and each open browser's
-// file list and folder tree.
+// Every file list takes them: the Catalogs list, the search results, and
+// each open browser's file list and folder tree.
 void Application::apply_list_settings(uint8_t font, bool small_icons) {
   if (font == catalogs_->list_font() && small_icons == catalogs_->small_icons()) return;
   catalogs_->set_small_icons(small_icons);
   catalogs_->set_list_font(font);
   catalogs_->list()->layout();
   catalogs_->list()->invalidate();
+  results_->set_small_icons(small_icons);
+  results_->set_list_font(font);
   apply_browser_list_settings();
   if (trace) trace("list settings " + std::to_string(font) + " " + (small_icons ? "small" : "large"));
 }

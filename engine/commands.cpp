@@ -9,15 +9,7 @@ namespace vh {
 
 namespace {
 
-constexpr std::string_view kFinding = "Finding items";
-constexpr std::string_view kResults = "The search results window";
-constexpr std::string_view kExport = "Exporting to a text file";
-constexpr std::string_view kLocate = "Locating the real item";
-
-constexpr CommandEntry app(uint32_t number) { return {number, Route::kApplication, {}}; }
-constexpr CommandEntry later(uint32_t number, std::string_view feature) {
-  return {number, Route::kNotYetAvailable, feature};
-}
+constexpr CommandEntry app(uint32_t number) { return {number}; }
 
 // Sorted by number; find_command bisects.
 constexpr std::array kTable{
@@ -28,7 +20,7 @@ constexpr std::array kTable{
     app(200),
     app(201),
     app(202),
-    later(203, kFinding),
+    app(203),
     app(204),
     app(1001),
     app(1002),
@@ -43,8 +35,8 @@ constexpr std::array kTable{
     app(1011),
     app(1012),
     app(1013),
-    later(1014, kExport),
-    later(1015, kExport),
+    app(1014),
+    app(1015),
     app(1016),
     app(1017),
     app(1018),
@@ -54,13 +46,13 @@ constexpr std::array kTable{
     app(1022),
     app(1023),
     app(1024),
-    later(1025, kResults),
-    later(1026, kResults),
-    later(1027, kResults),
-    later(1028, kLocate),
-    later(1029, kLocate),
-    later(1030, kExport),
-    later(1031, kExport),
+    app(1025),
+    app(1026),
+    app(1027),
+    app(1028),
+    app(1029),
+    app(1030),
+    app(1031),
     app(1032),
     app(1033),
     app(1034),
@@ -69,7 +61,7 @@ constexpr std::array kTable{
     app(1037),
     app(1039),
     app(1040),
-    later(1041, kResults),
+    app(1041),
 };
 
 static_assert(std::is_sorted(kTable.begin(), kTable.end(),
@@ -95,9 +87,5 @@ const CommandEntry* find_command(uint32_t number) {
 }
 
 std::span<const Shortcut> application_shortcuts() { return kShortcuts; }
-
-std::string not_yet_available_text(std::string_view feature) {
-  return std::string(feature) + " is not yet available in this version of Vellumhoard.";
-}
 
 }  // namespace vh

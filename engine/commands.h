@@ -71,16 +71,9 @@ inline constexpr uint32_t kLoadErrorOk = 1040;
 inline constexpr uint32_t kResultsHide = 1041;
 }  // namespace command
 
-// Where a command goes.
-enum class Route {
-  kApplication,  // an operation of this program
-  kNotYetAvailable,  // a window still to come: the user is told so in an alert
-};
-
+// A command of the program; every one is routed to its operation.
 struct CommandEntry {
   uint32_t number;
-  Route route;
-  std::string_view feature;  // what the user asked for, for the alert of a missing window
 };
 
 // Every command number, in ascending order.
@@ -91,8 +84,5 @@ const CommandEntry* find_command(uint32_t number);
 // The application-wide shortcuts, checked before the active window sees a
 // key: Ctrl+Q quits, Ctrl+F finds, Ctrl+K adds, Ctrl+B starts Batch Add.
 std::span<const Shortcut> application_shortcuts();
-
-// The text of the alert shown for a feature still to come.
-std::string not_yet_available_text(std::string_view feature);
 
 }  // namespace vh

@@ -9,13 +9,10 @@
 // the buffer never grows by copying.
 #include "engine/export_text.h"
 
-#include <cerrno>
 #include <optional>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/catalog_record.h"
+#include "services/export_file.h"
 #include "engine/item_paths.h"
 #include "services/date_formatter.h"
 #include "services/big_endian.h"
@@ -25,8 +22,6 @@
 #include "services/file_system.h"
 #include "services/file_types.h"
 #include "services/number_text.h"
-#include "services/pending_file.h"
-#include "services/posix_io.h"
 
 namespace vh {
 namespace {
@@ -34,40 +29,8 @@ namespace {
 constexpr uint32_t kProgressEvery = 1000;
 constexpr size_t kChunk = 1 << 20;
 
-struct LineFields {
-  std::string_view catalog_name;  // already UTF-8
-  std::string_view path;          // below the root, UTF-8, "a/b/c"
-  bool folder = false;
-  uint64_t size = 0;
-  std::string_view type;  // Windows-1252
-  TimeValue modified = 0;
-};
-
-// One line: catalog name, the path below the root, size, type, date.
-void append_line(std::string& out, const LineFields& f, const DateFormatter& dates) {
-  out.append(f.catalog_name);
-  out += '/';
-  out.append(f.path);
-  if (f.folder && !f.path.empty()) out += '/';
-  out += '\t';
-  char number[32];
-  out.append(number, number_text(f.size, number, sizeof number, 0));
-  out += '\t';
-  append_utf8_name(out, f.type, kEncodingCp1252);
-  out += '\t';
-  char date[64];
-  out.append(date, dates.format(f.modified, date));
-  out += '\r';
-}
-
 void report(const ExportProgress& progress, uint32_t i, uint32_t total) {
   if (progress && i % kProgressEvery == 0) progress(i, total);
-}
-
-std::string utf8_catalog_name(std::string_view name, uint16_t encoding) {
-  std::string out;
-  append_utf8_name(out, name.substr(0, std::min<size_t>(name.size(), 255)), encoding);
-  return out;
 }
 
 // Every line of a catalog in item order; items whose parent chain is
@@ -85,11 +48,34 @@ void walk_catalog(const Catalog* catalog, Line&& line) {
     if (!path) continue;
     if (r.type_length() == 0) type.assign(type_for_code(r.type_code()));
     else type.assign(r.stored_type());
-    line(i, LineFields{{}, *path, (r.kind() & item_kind::kFolder) != 0, r.size(), type.view(), r.modified()});
+    line(i, ExportLineFields{{}, *path, (r.kind() & item_kind::kFolder) != 0, r.size(), type.view(), r.modified()});
   }
 }
 
 }  // namespace
+
+// One line: catalog name, the path below the root, size, type, date.
+void append_export_line(std::string& out, const ExportLineFields& f, const DateFormatter& dates) {
+  out.append(f.catalog_name);
+  out += '/';
+  out.append(f.path);
+  if (f.folder && !f.path.empty()) out += '/';
+  out += '\t';
+  char number[32];
+  out.append(number, number_text(f.size, number, sizeof number, 0));
+  out += '\t';
+  append_utf8_name(out, f.type, kEncodingCp1252);
+  out += '\t';
+  char date[64];
+  out.append(date, dates.format(f.modified, date));
+  out += '\r';
+}
+
+std::string utf8_catalog_name(std::string_view name, uint16_t encoding) {
+  std::string out;
+  append_utf8_name(out, name.substr(0, std::min<size_t>(name.size(), 255)), encoding);
+  return out;
+}
 
 void export_catalog(const Catalog* catalog, std::string_view catalog_name, uint16_t name_encoding,
                     const ExportSink& sink, const ExportProgress& progress) {
@@ -98,10 +84,10 @@ void export_catalog(const Catalog* catalog, std::string_view catalog_name, uint1
   DateFormatter dates(0x540);
   std::string chunk;
   chunk.reserve(kChunk + 4096);
-  walk_catalog(catalog, [&](uint32_t i, LineFields f) {
+  walk_catalog(catalog, [&](uint32_t i, ExportLineFields f) {
     report(progress, i, total);
     f.catalog_name = name;
-    append_line(chunk, f, dates);
+    append_export_line(chunk, f, dates);
     if (chunk.size() >= kChunk) {
       sink(chunk);
       chunk.clear();
@@ -145,7 +131,7 @@ std::string export_results_text(const std::vector<ExportResult>& results, Catalo
     }
     const std::string* path = paths->path_of(r.item_number);
     if (!path) continue;
-    append_line(text, LineFields{name, *path, r.icon == 40, d.size, type.view(), d.modified}, dates);
+    append_export_line(text, ExportLineFields{name, *path, r.icon == 40, d.size, type.view(), d.modified}, dates);
   }
   return text;
 }
@@ -153,52 +139,9 @@ std::string export_results_text(const std::vector<ExportResult>& results, Catalo
 
 void write_export(const std::string& path, const std::function<void(const ExportSink&)>& produce,
                   const std::string& protected_folder) {
-  if (path == "-") {
-    produce([](std::string_view chunk) { write_stream(STDOUT_FILENO, chunk.data(), chunk.size()); });
-    return;
-  }
-  std::string target = absolute_path(path);
-  // A link is written through: its target is what gets the text.
-  struct stat st {};
-  bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists) target = resolved_path(target);
-  if (exists && S_ISDIR(st.st_mode)) ThrowErrorAbout(196714, target);
-  // A device, a pipe or a socket is written into, never replaced.
-  if (exists && !S_ISREG(st.st_mode)) {
-    int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) ThrowLastOsErrorAbout(target);
-    try {
-      produce([&](std::string_view chunk) { write_stream(fd, chunk.data(), chunk.size()); });
-    } catch (...) {
-      ::close(fd);
-      RethrowAbout(target);
-    }
-    if (::close(fd) != 0) ThrowLastOsErrorAbout(target);
-    return;
-  }
-  PathParts parts = split_path(target);
-  if (!protected_folder.empty()) {
-    std::string folder = resolved_path(protected_folder);
-    // Catalog files are never overwritten by an export.
-    if (parts.folder == folder) ThrowErrorAbout(err::kAccessDenied, target + " is in the catalogs folder");
-  }
-  RefPtr dir;
-  try {
-    dir.reset(open_by_full_path(parts.folder, 0));
-  } catch (...) {
-    RethrowAbout(parts.folder);
-  }
-  if (dir->kind != kRefFolder) ThrowErrorAbout(196715, parts.folder);
-  PendingFile file(dir.get());
-  try {
-    produce([&](std::string_view chunk) { file.append(chunk.data(), chunk.size()); });
-    file.finish();
-  } catch (...) {
-    RethrowAbout(target);
-  }
-  // A file written over keeps its permissions.
-  if (exists) file.set_mode(st.st_mode);
-  file.publish_replacing(parts.name);
+  ExportFile file(path, protected_folder);
+  produce([&](std::string_view chunk) { file.append(chunk); });
+  file.commit();
 }
 
 void write_export_file(const std::string& path, const std::string& text, const std::string& protected_folder) {

@@ -24,6 +24,23 @@ struct ExportResult {
   uint16_t icon = 0;  // 40 marks a folder
 };
 
+class DateFormatter;
+
+// What one line of an export says.
+struct ExportLineFields {
+  std::string_view catalog_name;  // already UTF-8
+  std::string_view path;          // below the root, UTF-8, "a/b/c"
+  bool folder = false;            // a folder's path ends with "/"
+  uint64_t size = 0;
+  std::string_view type;  // Windows-1252
+  TimeValue modified = 0;
+};
+// Appends one line: path, size, type and date modified, TAB-separated,
+// ended by a carriage return. `dates` makes the short numeric local form.
+void append_export_line(std::string& out, const ExportLineFields& fields, const DateFormatter& dates);
+// A catalog name as the export writes it: UTF-8, at most 255 stored bytes.
+std::string utf8_catalog_name(std::string_view name, uint16_t encoding);
+
 // Receives the text of an export piece by piece.
 using ExportSink = std::function<void(std::string_view chunk)>;
 

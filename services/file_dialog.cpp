@@ -476,9 +476,14 @@ void FileDialog::save(uint32_t modifiers) {
   last_folder().reset(duplicate_ref(current_.get()));
   created_.reset();
   uint32_t flags = open_flags_ ? open_flags_ : kDefaultSaveFlags;
+  // With kOpenExisting the caller replaces the file itself (in one step,
+  // once its new contents are complete): "Replace" then opens the file as
+  // it is instead of emptying it. The question is asked all the same.
+  bool caller_replaces = flags & open_flags::kOpenExisting;
+  flags &= ~open_flags::kOpenExisting;
   // "Replace" answers for the name it was asked about, never for another
   // name typed afterwards.
-  if (replace_ && replace_name_ == text) flags |= open_flags::kReplace;
+  if (replace_ && replace_name_ == text) flags |= caller_replaces ? open_flags::kOpenExisting : open_flags::kReplace;
   try {
     created_.reset(create_file(Base::of(current_.get()), {}, name.text, name.encoding, flags));
   } catch (const SError& e) {

@@ -112,7 +112,9 @@ FileDialog* choose_folder_dialog(WindowLayer& layer, DialogCallback callback, vo
                                  std::string_view prompt = {}, uint32_t open_flags = 0,
                                  uint32_t kind = dialog_kind::kChooseFolder);
 // The default name goes into the name box, selected without an extension
-// shorter than 6 characters (Catalog.txt has Catalog selected).
+// shorter than 6 characters (Catalog.txt has Catalog selected). With
+// open_flags::kOpenExisting among the flags, answering "Replace" leaves the
+// existing file as it is (the caller replaces it when its text is ready).
 FileDialog* save_file_dialog(WindowLayer& layer, DialogCallback callback, void* target, uint32_t command,
                              std::string_view default_name, uint16_t name_encoding, std::string_view prompt = {},
                              std::string_view type_text = {}, uint32_t open_flags = 0,

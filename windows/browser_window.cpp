@@ -276,6 +276,7 @@ void BrowserWindow::select_item(uint32_t item) {
   list_->rows().select_only(row);
   list_->reveal_row(row);
   list_->invalidate();
+  if (trace) trace("browser selected " + entries_.visible(static_cast<size_t>(row))->name);
 }
 
 void BrowserWindow::fill_path_menu() {

@@ -2,19 +2,22 @@
 // built once at start-up from the 'find' view description and never
 // destroyed: closing it only hides it. Two panels take turns, a small one
 // with the name alone and a full one with every option ("More Options",
-// "Less Options"). Running the search belongs to the search results.
+// "Less Options"). The window turns what is typed and ticked into search
+// criteria; running the search belongs to the application.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "engine/catalog_search.h"
 #include "framework/platform/window.h"
 
 namespace vh {
 
 class Label;
 class TextBox;
+class TickBox;
 
 namespace find_window {
 inline constexpr int32_t kSmallWidth = 390, kSmallHeight = 108;
@@ -42,10 +45,25 @@ class FindWindow {
   std::optional<uint16_t> catalog() const { return catalog_; }
   // The name typed in the panel shown.
   const std::string& name_text() const;
+  // The search criteria of what the panel shown says: the small panel gives
+  // the name alone; the full one each ticked part. Sizes are read in KB;
+  // the upper date takes in its whole day. Each date box of a ticked range
+  // is then rewritten with its date as it was read ("-" for none).
+  SearchCriteria criteria();
+  // The catalog to find in is gone: the window says "every catalog".
+  void forget_catalog();
+
+  // The controls of the full panel, by view id ('tknm', 'sizl', ...).
+  TickBox* tick_box(uint32_t id) const;
+  TextBox* text_box(uint32_t id) const;
 
  private:
   void show_in_front();
   void set_find_in(const std::string& text, uint16_t encoding);
+  void select_name();
+  // A date box read in local time (0 when it holds no date), shown again as
+  // read.
+  TimeValue read_date(uint32_t id);
 
   WindowLayer& layer_;
   Window* window_ = nullptr;

@@ -61,6 +61,38 @@ TEST_F(CliTest, AddListFindShowExport) {
   EXPECT_NE(text.find("Photos/Summer/beach sunset.jpg\t5\timage/jpeg\t"), std::string::npos);
 }
 
+TEST_F(CliTest, FindExportWritesTheResultsAsTheResultsWindowExportsThem) {
+  dir.write("Music/Summer/beach song.mp3", "123");
+  dir.write("Music/beach.txt", "12");
+  ASSERT_EQ(cli(cats() + " add '" + dir / "Photos" + "'").status, 0);
+  ASSERT_EQ(cli(cats() + " add '" + dir / "Music" + "'").status, 0);
+  Result found = cli(cats() + " find beach --export '" + dir / "found.txt" + "'");
+  EXPECT_EQ(found.status, 0) << found.out;
+  EXPECT_NE(found.out.find("3 items found"), std::string::npos) << found.out;
+  std::string text = test::read_whole(dir / "found.txt");
+  // Sorted by name (a space before a period), every catalog, folders with
+  // "/", carriage returns.
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\r', at);
+    ASSERT_NE(end, std::string::npos);
+    lines.push_back(text.substr(at, text.find('\t', at) - at));
+    at = end + 1;
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"Music/Summer/beach song.mp3", "Photos/Summer/beach sunset.jpg",
+                                             "Music/beach.txt"}));
+  EXPECT_NE(text.find("Music/beach.txt\t2\ttext/plain\t"), std::string::npos);
+  // Limited to one catalog; a folder ends with "/".
+  Result folder = cli(cats() + " find summer --catalog music --export -", false);
+  EXPECT_EQ(folder.out.substr(0, 14), "Music/Summer/\t");
+  // Nothing found: status 1 and an empty file.
+  EXPECT_EQ(cli(cats() + " find zebra --export '" + dir / "none.txt" + "'").status, 1);
+  EXPECT_EQ(test::read_whole(dir / "none.txt"), "");
+  // Never into the catalogs folder.
+  EXPECT_EQ(cli(cats() + " find beach --export '" + dir / "cats/x.txt" + "'").status, 1);
+  EXPECT_EQ(test::entries_in(dir / "cats"), 2u);
+}
+
 TEST_F(CliTest, NameClashesRefuseUnlessTold) {
   ASSERT_EQ(cli(cats() + " add '" + dir / "Photos" + "'").status, 0);
   Result again = cli(cats() + " add '" + dir / "Photos" + "'");

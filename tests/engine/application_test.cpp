@@ -59,18 +59,10 @@ TEST_F(AppFixture, CatalogsLoadBehindTheWindowAndADamagedFileGetsItsOwnErrorWind
 
 TEST_F(AppFixture, EveryCommandOfTheTableIsRoutedAndOthersAreNot) {
   start();
-  size_t later = 0;
   for (const CommandEntry& e : command_table()) {
     if (e.number == command::kQuit) continue;  // quitting has its own test
-    size_t before = open_alerts().size();
     EXPECT_TRUE(command(e.number)) << e.number;
-    if (e.route == Route::kNotYetAvailable) {
-      ++later;
-      ASSERT_EQ(open_alerts().size(), before + 1) << e.number << " was silently ignored";
-      EXPECT_NE(open_alerts().back()->request.message.find("not yet available"), std::string::npos) << e.number;
-    }
   }
-  EXPECT_GT(later, 0u);
   for (uint32_t n : {0u, 99u, 104u, 205u, 1000u, 1038u, 1042u, 5000u}) EXPECT_FALSE(command(n)) << n;
   EXPECT_EQ(find_command(1038), nullptr);
 }

@@ -13,6 +13,7 @@
 #include "services/big_endian.h"
 #include "services/theme_colours.h"
 #include "windows/app_fixture.h"
+#include "windows/results_window.h"
 #include "windows/settings_window.h"
 
 namespace vh::test {
@@ -147,7 +148,7 @@ TEST_F(SettingsWindowTest, SaveAppliesFontAndSmallIconsToTheListsAndKeepsThemInT
   EXPECT_TRUE(again.small_icons_ticked());
 }
 
-TEST_F(SettingsWindowTest, SaveReachesTheListsOfOpenBrowsers) {
+TEST_F(SettingsWindowTest, SaveReachesTheListsOfOpenBrowsersAndTheResults) {
   put_catalog("Photos", "Photos/\n  a.jpg | size=2000\n");
   start_traced();
   uint16_t number = app->rows().rows().front()->number;
@@ -159,6 +160,9 @@ TEST_F(SettingsWindowTest, SaveReachesTheListsOfOpenBrowsers) {
   key(Key::kReturn);
   EXPECT_EQ(app->browser(number)->list_font(), 103);
   EXPECT_TRUE(app->browser(number)->small_icons());
+  // And the search results.
+  EXPECT_EQ(app->results_window().list_font(), 103);
+  EXPECT_TRUE(app->results_window().small_icons());
 }
 
 TEST_F(SettingsWindowTest, CancelEscapeAndTheCloseBoxLeaveFontAndSmallIcons) {

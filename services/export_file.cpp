@@ -1,0 +1,97 @@
+// The export's file: its safety checks, written in pieces, published whole.
+#include "services/export_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "services/error.h"
+#include "services/file_system.h"
+#include "services/pending_file.h"
+#include "services/posix_io.h"
+
+namespace vh {
+
+namespace {
+constexpr uint32_t kIsFolder = 196714;
+constexpr uint32_t kNotAFolder = 196715;
+}  // namespace
+
+ExportFile::ExportFile(const std::string& path, const std::string& protected_folder) {
+  if (path == "-") {
+    target_ = path;
+    fd_ = STDOUT_FILENO;
+    return;
+  }
+  target_ = absolute_path(path);
+  // A link is written through: its target is what gets the text.
+  struct stat st {};
+  bool exists = ::stat(target_.c_str(), &st) == 0;
+  if (exists) target_ = resolved_path(target_);
+  if (exists && S_ISDIR(st.st_mode)) ThrowErrorAbout(kIsFolder, target_);
+  // A device, a pipe or a socket is written into, never replaced.
+  if (exists && !S_ISREG(st.st_mode)) {
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) ThrowLastOsErrorAbout(target_);
+    own_fd_ = true;
+    return;
+  }
+  PathParts parts = split_path(target_);
+  if (!protected_folder.empty()) {
+    std::string folder = resolved_path(protected_folder);
+    // Catalog files are never overwritten by an export.
+    if (parts.folder == folder) ThrowErrorAbout(err::kAccessDenied, target_ + " is in the catalogs folder");
+  }
+  RefPtr dir;
+  try {
+    dir.reset(open_by_full_path(parts.folder, 0));
+  } catch (...) {
+    RethrowAbout(parts.folder);
+  }
+  if (dir->kind != kRefFolder) ThrowErrorAbout(kNotAFolder, parts.folder);
+  try {
+    pending_ = std::make_unique<PendingFile>(dir.get());
+  } catch (...) {
+    RethrowAbout(target_);
+  }
+  name_ = parts.name;
+  // A file written over keeps its permissions.
+  keep_mode_ = exists;
+  mode_ = st.st_mode;
+}
+
+ExportFile::~ExportFile() {
+  if (own_fd_ && fd_ >= 0) ::close(fd_);
+}
+
+void ExportFile::append(std::string_view chunk) {
+  if (chunk.empty()) return;
+  try {
+    if (pending_) pending_->append(chunk.data(), chunk.size());
+    else write_stream(fd_, chunk.data(), chunk.size());
+  } catch (...) {
+    RethrowAbout(target_);
+  }
+}
+
+void ExportFile::commit() {
+  if (committed_) return;
+  committed_ = true;
+  if (!pending_) {
+    if (own_fd_) {
+      int fd = fd_;
+      fd_ = -1;
+      if (::close(fd) != 0) ThrowLastOsErrorAbout(target_);
+    }
+    return;
+  }
+  try {
+    pending_->finish();
+  } catch (...) {
+    RethrowAbout(target_);
+  }
+  if (keep_mode_) pending_->set_mode(mode_);
+  pending_->publish_replacing(name_);
+}
+
+}  // namespace vh

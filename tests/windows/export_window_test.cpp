@@ -1,0 +1,227 @@
+// Exporting from the windows: a catalog from the Catalogs list and the
+// search results, through the save dialog; the "Exporting..." window above
+// 1000 items; large exports written a slice at a time while the loop turns;
+// a catalog deleted while it is exported; existing files and the catalogs
+// folder left as they were when an export cannot be done.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "engine/export_text.h"
+#include "framework/views/static_controls.h"
+#include "windows/export_window.h"
+#include "windows/find_fixture.h"
+
+namespace vh {
+namespace {
+
+struct ExportTest : test::FindFixture {
+  void SetUp() override {
+    FindFixture::SetUp();
+    put_two_catalogs();
+  }
+  uint32_t index_of(const char* catalog) {
+    return static_cast<uint32_t>(catalogs().index_of(app->rows().find_by_name(catalog, 0)->number));
+  }
+  FileDialog* export_catalog(const char* catalog) {
+    command(command::kExportCatalog, catalogs().window(), index_of(catalog));
+    return app->catalog_export_dialog(app->rows().find_by_name(catalog, 0)->number);
+  }
+  std::string expected_catalog_text(const char* catalog) {
+    CatalogRow* row = app->rows().find_by_name(catalog, 0);
+    return export_catalog_text(row->catalog.get(), row->name, row->name_encoding);
+  }
+  std::string out(const std::string& name) {
+    dir.mkdir("out");
+    return dir / ("out/" + name);
+  }
+};
+
+TEST_F(ExportTest, ACatalogIsExportedThroughTheSaveDialog) {
+  start();
+  FileDialog* dialog = export_catalog("Disk1");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->name_box()->text(), "Disk1.txt");
+  // Asking again brings the same dialog to the front.
+  EXPECT_EQ(export_catalog("Disk1"), dialog);
+  save_as(dialog, out("Disk1.txt"));
+  EXPECT_EQ(app->catalog_export_dialog(app->rows().find_by_name("Disk1", 0)->number), nullptr);
+  run_until_exported();
+  std::string text = read_file(out("Disk1.txt"));
+  EXPECT_EQ(text, expected_catalog_text("Disk1"));
+  // The root first, folders ending with "/", carriage returns only.
+  EXPECT_EQ(text.substr(0, 7), "Disk1/\t");
+  EXPECT_NE(text.find("Disk1/Photo album/\t"), std::string::npos);
+  EXPECT_NE(text.find("Disk1/Photo album/beach party.jpg\t2000\timage/jpeg\t"), std::string::npos);
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 6);
+  EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(ExportTest, CancellingTheDialogWritesNothing) {
+  start();
+  FileDialog* dialog = export_catalog("Disk1");
+  ASSERT_NE(dialog, nullptr);
+  run_until([&] { return !dialog->listing(); });
+  dialog->command(dialog_command::kCancel);
+  run_until([&] { return app->catalog_export_dialog(app->rows().find_by_name("Disk1", 0)->number) == nullptr; });
+  EXPECT_TRUE(app->exports().empty());
+  // The dialog goes on the next turn (it was disposed of from its own
+  // command).
+  run_until([&] { return !layer->loop().has_pending_work(); });
+}
+
+TEST_F(ExportTest, TheResultsAreExportedInTheirOrderWithoutThoseOfADeletedCatalog) {
+  start();
+  int beeps = platform->beeps;
+  command(command::kExportList, results().window());
+  EXPECT_EQ(platform->beeps, beeps + 1);  // no results: a beep, no dialog
+  EXPECT_EQ(app->results_export_dialog(), nullptr);
+
+  type_name("a");
+  run_find();
+  ListView* list = results().list();
+  list->header()->set_sort_column(results_column::kSize);
+  list->sort_changed(results_column::kName, results_column::kSize);
+  command(command::kExportList, results().window());
+  FileDialog* dialog = app->results_export_dialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->name_box()->text(), "");
+  save_as(dialog, out("found.txt"));
+  run_until_exported();
+  std::string text = read_file(out("found.txt"));
+  // Larger first, as listed; folders end with "/".
+  const char* lines[] = {"Backup/beach.jpg\t70000\timage/jpeg\t-\r",
+                         "Disk1/Photo album/\t3500\tfolder\t",
+                         "Disk1/Photo album/beach party.jpg\t2000\timage/jpeg\t",
+                         "Disk1/Photo album/Readme - Copy of me.txt\t1500\ttext/plain\t",
+                         "Backup/party/\t300\tfolder\t",
+                         "Backup/party/party list.txt\t300\ttext/plain\t-\r",
+                         "Disk1/README.TXT\t100\ttext/plain\t-\r"};
+  size_t line_start = 0;
+  for (const char* line : lines) {
+    EXPECT_EQ(text.compare(line_start, std::strlen(line), line), 0) << line;
+    line_start = text.find('\r', line_start) + 1;
+  }
+  EXPECT_EQ(line_start, text.size());
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), static_cast<long>(results().results().size()));
+
+  // Once a catalog is deleted, its results are left out.
+  app->rows().delete_catalog(app->rows().find_by_name("Disk1", 0)->number, app->loader()->folder());
+  catalogs().refresh();
+  command(command::kExportList, results().window());
+  save_as(app->results_export_dialog(), out("after.txt"));
+  run_until_exported();
+  std::string after = read_file(out("after.txt"));
+  EXPECT_EQ(after.find("Disk1/"), std::string::npos);
+  EXPECT_EQ(std::count(after.begin(), after.end(), '\r'), 3);
+}
+
+TEST_F(ExportTest, TheExportingWindowShowsOnlyAboveAThousandItems) {
+  put_flat("Thousand", 999);   // with its root, 1000 items
+  put_flat("Thousand1", 1000);  // 1001
+  start();
+  save_as(export_catalog("Thousand"), out("a.txt"));
+  ASSERT_EQ(app->exports().size(), 1u);
+  EXPECT_EQ(app->exports()[0]->progress_window(), nullptr);
+  run_until_exported();
+  save_as(export_catalog("Thousand1"), out("b.txt"));
+  ASSERT_EQ(app->exports().size(), 1u);
+  const ExportWindow* progress = app->exports()[0]->progress_window();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->window()->title(), "Exporting...");
+  EXPECT_EQ(progress->window()->content_bounds().width(), 248);
+  EXPECT_EQ(progress->window()->content_bounds().height(), 22);
+  EXPECT_EQ(progress->bar()->bounds, (Rect{4, 4, 154, 18}));
+  Window* w = progress->window();
+  run_until_exported();
+  EXPECT_FALSE(layer->alive(w));
+  EXPECT_EQ(read_file(out("b.txt")), expected_catalog_text("Thousand1"));
+}
+
+TEST_F(ExportTest, ALargeExportIsWrittenInSlicesWhileTheLoopTurns) {
+  put_flat("Large", 300'000);
+  start();
+  save_as(export_catalog("Large"), out("large.txt"));
+  ASSERT_EQ(app->exports().size(), 1u);
+  const ExportRunner& runner = *app->exports()[0];
+  std::vector<std::string> counts;
+  std::vector<uint64_t> bars;
+  int turns = 0;
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!app->exports().empty() && std::chrono::steady_clock::now() < give_up) {
+    const ExportWindow* progress = app->exports()[0]->progress_window();
+    if (progress && (counts.empty() || counts.back() != progress->count_text())) {
+      counts.push_back(progress->count_text());
+      bars.push_back(progress->bar()->value());
+    }
+    // The other windows answer between slices.
+    if (turns == 3) command(command::kFindMoreOrLess, find().window());
+    layer->loop().run_once(true);
+    ++turns;
+  }
+  (void)runner;
+  EXPECT_TRUE(find().full_panel());
+  // The count went up in several steps, by whole thousands.
+  ASSERT_GE(counts.size(), 3u);
+  for (size_t i = 1; i < counts.size(); ++i) {
+    EXPECT_GT(bars[i], bars[i - 1]);
+    EXPECT_EQ(bars[i] % 1000, 0u);
+  }
+  EXPECT_EQ(read_file(out("large.txt")), expected_catalog_text("Large"));
+}
+
+TEST_F(ExportTest, ACatalogDeletedWhileExportedLeavesTheFileAsItWas) {
+  put_flat("Large", 300'000);
+  start();
+  std::string target = out("kept.txt");
+  dir.write("out/kept.txt", "what was there");
+  FileDialog* dialog = export_catalog("Large");
+  save_as(dialog, target);
+  // The dialog asks "Replace?": the answer keeps the file until the export
+  // is complete.
+  if (dialog->replace_alert()) {
+    dialog->command(dialog_command::kReplace);
+    run_until([&] { return !app->exports().empty(); });
+  }
+  ASSERT_EQ(app->exports().size(), 1u);
+  EXPECT_EQ(read_file(target), "what was there");
+  layer->loop().run_once(true);
+  ASSERT_FALSE(app->exports().empty());
+  app->rows().delete_catalog(app->rows().find_by_name("Large", 0)->number, app->loader()->folder());
+  catalogs().refresh();
+  run_until_exported();
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].code, err::kNoSuchItem);
+  EXPECT_EQ(read_file(target), "what was there");
+  EXPECT_EQ(test::entries_in(dir / "out"), 1u);
+}
+
+TEST_F(ExportTest, NothingIsWrittenIntoTheCatalogsFolder) {
+  start();
+  std::string catalog = catalog_file("Backup");
+  auto size = std::filesystem::file_size(catalog);
+  // Over a catalog file, answering "Replace?".
+  FileDialog* dialog = export_catalog("Disk1");
+  save_as(dialog, catalog);
+  ASSERT_NE(dialog->replace_alert(), nullptr);
+  dialog->command(dialog_command::kReplace);
+  run_until([&] { return !reported.empty(); });
+  EXPECT_EQ(reported[0].code, err::kAccessDenied);
+  EXPECT_EQ(std::filesystem::file_size(catalog), size);
+  // A new name there: the empty file the dialog made is taken back.
+  reported.clear();
+  save_as(export_catalog("Disk1"), catalogs_path() + "/new.txt");
+  run_until([&] { return !reported.empty(); });
+  EXPECT_EQ(reported[0].code, err::kAccessDenied);
+  EXPECT_FALSE(exists(catalogs_path() + "/new.txt"));
+  EXPECT_TRUE(app->exports().empty());
+  run_until([&] { return !layer->loop().has_pending_work(); });  // the dialogs go
+  restart();
+  EXPECT_TRUE(app->load_error_windows().empty());
+  EXPECT_EQ(app->rows().size(), 2u);
+}
+
+}  // namespace
+}  // namespace vh
