@@ -85,7 +85,9 @@ shot results-window "$results"
 
 # The full panel of the Find window, for the pictures.
 if [ -n "$shots" ]; then
-  xdotool windowfocus --sync "$finder" 2>/dev/null || true
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  xdotool key --delay 20 ctrl+f
+  finder=$(find_window "Vellumhoard Find")
   content_of "$finder"
   xdotool mousemove $((cx + 75)) $((cy + 87)) click 1  # "More Options"
   sleep 0.5
@@ -93,6 +95,9 @@ if [ -n "$shots" ]; then
   content_of "$finder"
   xdotool mousemove $((cx + 75)) $((cy + 238)) click 1  # "Less Options"
   sleep 0.3
+  content_of "$finder"
+  xdotool mousemove $((X + 10)) $((Y + 10)) click 1  # the close box hides it
+  window_gone "Vellumhoard Find" 3 || fail "the close box did not hide the Find window"
 fi
 
 # Opens the results' list menu with a right click at a point of the list,
