@@ -199,6 +199,33 @@ TEST_F(BrowserTest, TypingShowsTheFilterBoxAndBackspaceToEmptyHidesIt) {
   EXPECT_EQ(names(b).size(), 5u);
 }
 
+TEST_F(BrowserTest, PastingAndCuttingInTheFilterBoxFilterToo) {
+  start_with_disk();
+  BrowserWindow& b = open("Disk");
+  auto control = [&](Key code, uint16_t character) {
+    platform->key(b.window()->native.handle, code_of(code), static_cast<uint32_t>(Mod::kControl), character);
+  };
+  type(b, Key::kA, 'a');
+  ASSERT_TRUE(b.filter_box()->visible());
+  // Everything selected, then pasted over.
+  platform->clipboard = "zeta";
+  control(Key::kA, 'a');
+  control(Key::kV, 'v');
+  EXPECT_EQ(b.filter_box()->text(), "zeta");
+  EXPECT_EQ(names(b), std::vector<std::string>{"zeta.txt"});
+  // A paste keeps to the filter's 256 characters.
+  platform->clipboard = std::string(300, 'x');
+  control(Key::kV, 'v');
+  EXPECT_EQ(b.filter_box()->text().size(), BrowserEntries::kMaxFilter);
+  EXPECT_TRUE(names(b).empty());
+  // Cutting the whole text hides the box and shows every entry again.
+  control(Key::kA, 'a');
+  control(Key::kX_, 'x');
+  EXPECT_FALSE(b.filter_box()->visible());
+  EXPECT_EQ(names(b).size(), 6u);
+  EXPECT_EQ(platform->clipboard, "zeta" + std::string(252, 'x'));
+}
+
 TEST_F(BrowserTest, KeysThatTypeNothingLeaveTheFilterBoxHidden) {
   start_with_disk();
   BrowserWindow& b = open("Disk");
