@@ -48,20 +48,25 @@ constexpr uint32_t kLeft = 0x01, kTop = 0x02, kRight = 0x04, kBottom = 0x08;
 
 // The root container: every key passes the browser's typed-text rule first;
 // after a key it left to the normal handling (a paste or a cut in the
-// filter box), the filter is looked at again.
+// filter box) and after a drop of text, the filter is looked at again.
 class BrowserRoot : public Container {
  public:
   std::function<bool(const KeyEvent&)> filter_keys;
-  std::function<void()> after_keys;
+  std::function<void()> after_edit;
   void key_down(const KeyEvent& e) override {
     if (filter_keys && filter_keys(e)) return;
     Container::key_down(e);
-    if (after_keys) after_keys();
+    if (after_edit) after_edit();
   }
   void key_repeat(const KeyEvent& e) override {
     if (filter_keys && filter_keys(e)) return;
     Container::key_repeat(e);
-    if (after_keys) after_keys();
+    if (after_edit) after_edit();
+  }
+  bool drop(const MouseEvent& e) override {
+    bool taken = Container::drop(e);
+    if (after_edit) after_edit();
+    return taken;
   }
 };
 
@@ -134,7 +139,7 @@ void BrowserWindow::build(const BrowserSettings& settings) {
   root->bounds = content;
   root->flags = view_flag::kWindowHidden | view_flag::kCanFocus | view_flag::kVisible | view_flag::kEnabled;
   root->filter_keys = [this](const KeyEvent& e) { return key(e); };
-  root->after_keys = [this] { filter_edited(); };
+  root->after_edit = [this] { filter_edited(); };
   root_ = root.get();
 
   root->adopt(make_push_button({20, 4, 74, 24}, creation::kVisible, command::kBrowserBack, "Back"));

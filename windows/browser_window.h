@@ -128,8 +128,8 @@ class BrowserWindow {
   void select_node_of_folder();
   // The typed-text rule: true when the key was taken.
   bool key(const KeyEvent& e);
-  // After a key the filter box handled itself (a paste, a cut): the
-  // visible entries follow its text.
+  // After a key the filter box handled itself (a paste, a cut) or a drop
+  // of text: the visible entries follow its text.
   void filter_edited();
   void show_filter(bool show);
   void trace_rows();

@@ -14,6 +14,7 @@
 #include "framework/views/popup_button.h"
 #include "framework/views/splitter.h"
 #include "framework/views/text_box.h"
+#include "services/dropped_data.h"
 #include "windows/app_fixture.h"
 #include "windows/browser_window.h"
 
@@ -224,6 +225,23 @@ TEST_F(BrowserTest, PastingAndCuttingInTheFilterBoxFilterToo) {
   EXPECT_FALSE(b.filter_box()->visible());
   EXPECT_EQ(names(b).size(), 6u);
   EXPECT_EQ(platform->clipboard, "zeta" + std::string(252, 'x'));
+}
+
+TEST_F(BrowserTest, TextDroppedInTheFilterBoxFiltersToo) {
+  start_with_disk();
+  BrowserWindow& b = open("Disk");
+  type(b, Key::kA, 'a');
+  ASSERT_TRUE(b.filter_box()->visible());
+  DroppedData data({}, std::string("zet"));
+  MouseEvent m;
+  m.x = b.filter_box()->bounds.right - 10;
+  m.y = (b.filter_box()->bounds.top + b.filter_box()->bounds.bottom) / 2;
+  m.drag_data = &data;
+  View* root = b.window()->root();
+  ASSERT_TRUE(root->drag_enter(m));
+  ASSERT_TRUE(root->drop(m));
+  EXPECT_EQ(b.filter_box()->text(), "azet");
+  EXPECT_TRUE(names(b).empty());
 }
 
 TEST_F(BrowserTest, KeysThatTypeNothingLeaveTheFilterBoxHidden) {
