@@ -160,7 +160,10 @@ void Application::locate_real_item(uint16_t catalog, uint32_t item, bool open) {
   }
   std::vector<VolumeInfo> volumes;
   try {
-    volumes = list_volumes();
+    // The item is placed by the volumes' names alone. Fixed disks and
+    // network shares are not asked for their sizes: a share that does not
+    // answer would hold up every window.
+    volumes = list_volumes_removable_sized();
   } catch (...) {
     layer_.platform().beep();
     return;

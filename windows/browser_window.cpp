@@ -46,15 +46,27 @@ namespace follow {
 constexpr uint32_t kLeft = 0x01, kTop = 0x02, kRight = 0x04, kBottom = 0x08;
 }
 
-// The root container: every key passes the browser's typed-text rule first.
+// The root container: every key passes the browser's typed-text rule first;
+// after a key it left to the normal handling (a paste or a cut in the
+// filter box) and after a drop of text, the filter is looked at again.
 class BrowserRoot : public Container {
  public:
   std::function<bool(const KeyEvent&)> filter_keys;
+  std::function<void()> after_edit;
   void key_down(const KeyEvent& e) override {
-    if (!filter_keys || !filter_keys(e)) Container::key_down(e);
+    if (filter_keys && filter_keys(e)) return;
+    Container::key_down(e);
+    if (after_edit) after_edit();
   }
   void key_repeat(const KeyEvent& e) override {
-    if (!filter_keys || !filter_keys(e)) Container::key_repeat(e);
+    if (filter_keys && filter_keys(e)) return;
+    Container::key_repeat(e);
+    if (after_edit) after_edit();
+  }
+  bool drop(const MouseEvent& e) override {
+    bool taken = Container::drop(e);
+    if (after_edit) after_edit();
+    return taken;
   }
 };
 
@@ -127,6 +139,7 @@ void BrowserWindow::build(const BrowserSettings& settings) {
   root->bounds = content;
   root->flags = view_flag::kWindowHidden | view_flag::kCanFocus | view_flag::kVisible | view_flag::kEnabled;
   root->filter_keys = [this](const KeyEvent& e) { return key(e); };
+  root->after_edit = [this] { filter_edited(); };
   root_ = root.get();
 
   root->adopt(make_push_button({20, 4, 74, 24}, creation::kVisible, command::kBrowserBack, "Back"));
@@ -237,7 +250,8 @@ void BrowserWindow::rebuild_visible() {
   const BrowserEntry* selected = entries_.visible(static_cast<size_t>(std::max(0, list_->rows().selection().first())));
   std::optional<uint32_t> keep;
   if (list_->rows().selection().first() >= 0 && selected) keep = selected->item;
-  entries_.rebuild(filter_->visible() ? filter_->text() : std::string_view{}, sort);
+  applied_filter_ = filter_->visible() ? filter_->text() : std::string{};
+  entries_.rebuild(applied_filter_, sort);
   list_->rows().deselect_all();
   list_->set_row_count(static_cast<int32_t>(entries_.visible_count()));
   if (keep) {
@@ -545,6 +559,15 @@ void BrowserWindow::show_filter(bool show) {
   set_view_visible(filter_, show);
   focus_view(*root_, show ? static_cast<View*>(filter_) : list_);
   if (trace) trace(show ? "browser filter shown" : "browser filter hidden");
+}
+
+void BrowserWindow::filter_edited() {
+  if (!filter_->visible() || filter_->text() == applied_filter_) return;
+  // Pasted text keeps to the filter's length too.
+  if (filter_->text().size() > BrowserEntries::kMaxFilter)
+    filter_->set_text(std::string_view(filter_->text()).substr(0, BrowserEntries::kMaxFilter));
+  if (filter_->text().empty()) show_filter(false);
+  rebuild_visible();
 }
 
 bool BrowserWindow::key(const KeyEvent& e) {

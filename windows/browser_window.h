@@ -128,6 +128,9 @@ class BrowserWindow {
   void select_node_of_folder();
   // The typed-text rule: true when the key was taken.
   bool key(const KeyEvent& e);
+  // After a key the filter box handled itself (a paste, a cut) or a drop
+  // of text: the visible entries follow its text.
+  void filter_edited();
   void show_filter(bool show);
   void trace_rows();
   void trace_nodes(uint32_t parent);
@@ -145,6 +148,8 @@ class BrowserWindow {
   Splitter* splitter_ = nullptr;
   BrowserEntries entries_;
   std::optional<uint32_t> folder_;
+  // The filter text the visible entries were last built with.
+  std::string applied_filter_;
   // The folders of the path menu, the shown one first.
   std::vector<uint32_t> path_items_;
   // Item numbers and names of the tree's nodes, by node.

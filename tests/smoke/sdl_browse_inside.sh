@@ -102,6 +102,19 @@ done
 grep -qE "^browser filter shown$" "$work/log" || fail "the filter box never showed"
 shot catalog-browser-filter "$browser"
 
+# 3b. Cutting the whole filter text hides the box and brings every row
+# back; pasting it into a new filter filters again.
+mark
+xdotool key --delay 40 ctrl+a ctrl+x
+wait_line "^browser filter hidden$" 3 && wait_line "^browser rows $day2_entries$" 1 &&
+  echo "cut: the emptied filter box went, every row is back" || fail "cutting the filter text did not show every row"
+mark
+xdotool type --delay 40 "q"
+wait_line "^browser rows 0$" 3 || fail "typing q did not filter the list"
+mark
+xdotool key --delay 40 ctrl+a ctrl+v
+wait_line "^browser rows 11$" 3 && echo "paste: the pasted img1 leaves 11 rows" || fail "pasting did not filter the list"
+
 # 4. Get Info from the list menu of the first row (a right click): the
 # first item of the menu.
 informed=

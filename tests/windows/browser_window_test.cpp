@@ -14,6 +14,7 @@
 #include "framework/views/popup_button.h"
 #include "framework/views/splitter.h"
 #include "framework/views/text_box.h"
+#include "services/dropped_data.h"
 #include "windows/app_fixture.h"
 #include "windows/browser_window.h"
 
@@ -197,6 +198,50 @@ TEST_F(BrowserTest, TypingShowsTheFilterBoxAndBackspaceToEmptyHidesIt) {
   type(b, Key::kEscape, 27);
   EXPECT_FALSE(b.filter_box()->visible());
   EXPECT_EQ(names(b).size(), 5u);
+}
+
+TEST_F(BrowserTest, PastingAndCuttingInTheFilterBoxFilterToo) {
+  start_with_disk();
+  BrowserWindow& b = open("Disk");
+  auto control = [&](Key code, uint16_t character) {
+    platform->key(b.window()->native.handle, code_of(code), static_cast<uint32_t>(Mod::kControl), character);
+  };
+  type(b, Key::kA, 'a');
+  ASSERT_TRUE(b.filter_box()->visible());
+  // Everything selected, then pasted over.
+  platform->clipboard = "zeta";
+  control(Key::kA, 'a');
+  control(Key::kV, 'v');
+  EXPECT_EQ(b.filter_box()->text(), "zeta");
+  EXPECT_EQ(names(b), std::vector<std::string>{"zeta.txt"});
+  // A paste keeps to the filter's 256 characters.
+  platform->clipboard = std::string(300, 'x');
+  control(Key::kV, 'v');
+  EXPECT_EQ(b.filter_box()->text().size(), BrowserEntries::kMaxFilter);
+  EXPECT_TRUE(names(b).empty());
+  // Cutting the whole text hides the box and shows every entry again.
+  control(Key::kA, 'a');
+  control(Key::kX_, 'x');
+  EXPECT_FALSE(b.filter_box()->visible());
+  EXPECT_EQ(names(b).size(), 6u);
+  EXPECT_EQ(platform->clipboard, "zeta" + std::string(252, 'x'));
+}
+
+TEST_F(BrowserTest, TextDroppedInTheFilterBoxFiltersToo) {
+  start_with_disk();
+  BrowserWindow& b = open("Disk");
+  type(b, Key::kA, 'a');
+  ASSERT_TRUE(b.filter_box()->visible());
+  DroppedData data({}, std::string("zet"));
+  MouseEvent m;
+  m.x = b.filter_box()->bounds.right - 10;
+  m.y = (b.filter_box()->bounds.top + b.filter_box()->bounds.bottom) / 2;
+  m.drag_data = &data;
+  View* root = b.window()->root();
+  ASSERT_TRUE(root->drag_enter(m));
+  ASSERT_TRUE(root->drop(m));
+  EXPECT_EQ(b.filter_box()->text(), "azet");
+  EXPECT_TRUE(names(b).empty());
 }
 
 TEST_F(BrowserTest, KeysThatTypeNothingLeaveTheFilterBoxHidden) {

@@ -12,8 +12,20 @@
 namespace vh {
 namespace {
 
+// Remembers which volumes were asked for their sizes: a network share that
+// does not answer would hold up the whole program.
+struct SizingVolumeSource : FakeVolumeSource {
+  int sized_lists = 0;
+  std::vector<std::string> sized;
+  std::vector<MountedVolume> mounted(bool capacities) override {
+    sized_lists += capacities;
+    return volumes;
+  }
+  void fill_capacity(MountedVolume& v) override { sized.push_back(v.mount_point); }
+};
+
 struct RealItemTest : test::AppFixture {
-  FakeVolumeSource volumes;
+  SizingVolumeSource volumes;
   FakeLauncher opened;
 
   void SetUp() override {
@@ -26,14 +38,14 @@ struct RealItemTest : test::AppFixture {
     set_volume_source(nullptr);
     AppFixture::TearDown();
   }
-  void mount(const std::string& label, const std::string& folder) {
+  void mount(const std::string& label, const std::string& folder, uint32_t kind = drive_kind::kRemovable) {
     dir.mkdir(folder);
     MountedVolume v;
     v.mount_point = dir / folder;
     v.device = "/dev/fake";
     v.fs_type = "ext4";
     v.label = label;
-    v.drive_kind = drive_kind::kRemovable;
+    v.drive_kind = kind;
     volumes.volumes.push_back(v);
   }
   BrowserWindow& open_disk() {
@@ -69,6 +81,19 @@ TEST_F(RealItemTest, ShowAndOpenReachTheItemOnTheMountedDisk) {
   EXPECT_EQ(opened.opened[1], dir / "mnt/disk/notes.txt");
   EXPECT_EQ(opened.opened[2], dir / "mnt/disk");
   EXPECT_TRUE(open_alerts().empty());
+}
+
+TEST_F(RealItemTest, NoFixedOrNetworkVolumeIsAskedForItsSize) {
+  mount("Share", "mnt/share", drive_kind::kNetwork);
+  mount("System", "mnt/system", drive_kind::kFixed);
+  mount("Disk", "mnt/disk", drive_kind::kFixed);
+  BrowserWindow& b = open_disk();
+  on_row(b, command::kBrowserOpenReal, "notes.txt");
+  ASSERT_EQ(opened.opened.size(), 1u);
+  EXPECT_EQ(opened.opened[0], dir / "mnt/disk/notes.txt");
+  // Placing the item needs only the volumes' names.
+  EXPECT_EQ(volumes.sized_lists, 0);
+  EXPECT_TRUE(volumes.sized.empty());
 }
 
 TEST_F(RealItemTest, AMissingDiskIsNamedInAnAlert) {
