@@ -10,7 +10,9 @@
 #include <string>
 
 #include "bench/synthetic_catalog.h"
+#include "engine/catalog.h"
 #include "engine/catalog_rows.h"
+#include "framework/views/list_tree.h"
 #include "framework/platform/headless_platform.h"
 #include "framework/views/list_view.h"
 #include "framework/views/text_box.h"
@@ -28,6 +30,33 @@ double ms_since(Clock::time_point start) {
 
 void report(const char* step, double ms, const std::string& detail) {
   std::printf("%-44s %9.1f ms   %s\n", step, ms, detail.c_str());
+}
+
+// A catalog whose root holds `folders` empty folders: the folder tree's
+// top level then has as many nodes.
+CatalogPtr wide_catalog(uint32_t folders) {
+  CatalogPtr out(create_catalog(3));
+  Catalog* c = out.get();
+  catalog_begin_image(c, 2, 4'000'000'000'000);
+  auto append = [&](const std::string& name, uint32_t parent) {
+    Str255 n(name);
+    Str63 type(std::string("folder"));
+    ItemDescription d;
+    d.name = &n;
+    d.type_text = &type;
+    d.kind = item_kind::kFolder;
+    d.modified = d.created = 3'155'673'600'000;
+    return catalog_append(c, d, parent);
+  };
+  uint32_t root_offset = append("Wide Disk", 0);
+  uint64_t root_total = c->running_total;
+  for (uint32_t i = 0; i < folders; ++i) {
+    uint32_t offset = append("folder " + std::to_string(i), 0);
+    catalog_finish_folder(c, c->item_count - 1, offset, c->running_total);
+  }
+  catalog_finish_folder(c, 0, root_offset, root_total);
+  catalog_build_index(c);
+  return out;
 }
 
 }  // namespace
@@ -98,5 +127,16 @@ int main(int argc, char** argv) {
   browser.go_up(1);
   browser.window()->update();
   report("Back to the root and draw", ms_since(t), std::to_string(browser.entries().count()) + " entries");
+
+  // A root of 100,000 folders: the tree's top level holds them all.
+  uint16_t wide = rows.add_row("Wide Disk", 0, wide_catalog(big)).number;
+  t = Clock::now();
+  BrowserWindow wide_browser(layer, rows, wide, BrowserSettings{});
+  wide_browser.show_folder(0);
+  wide_browser.fill_tree();
+  wide_browser.window()->show(true);
+  wide_browser.window()->update();
+  report("open a root of folders (tree, list, drawing)", ms_since(t),
+         std::to_string(wide_browser.tree()->shown_count()) + " tree nodes");
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "services/file_dialog.h"
 #include "services/launcher.h"
 #include "windows/about_box.h"
+#include "windows/browser_window.h"
 #include "windows/catalogs_window.h"
 #include "windows/cataloging_window.h"
 #include "windows/find_window.h"
@@ -236,6 +237,10 @@ void Application::rename_confirmed(Window* dialog_window) {
   // reported at the edge of this event and the row keeps its name.
   rows_.rename(catalog, catalogs_folder(), name.text, name.encoding);
   catalogs_->refresh();
+  // The catalog's browser is titled with its name.
+  if (BrowserWindow* b = browser(catalog))
+    if (CatalogRow* renamed = rows_.find_by_number(catalog))
+      b->window()->set_title_name(renamed->name, renamed->name_encoding);
 }
 
 // [SECTION] Delete Catalog

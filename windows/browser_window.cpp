@@ -315,7 +315,11 @@ void BrowserWindow::fill_path_menu() {
 }
 
 void BrowserWindow::set_count(size_t count) {
-  count_->set_text("[" + number_text(count) + "]");
+  // Appended in steps: GCC 12 warns wrongly about "[" + text + "]" here.
+  std::string text = "[";
+  text += number_text(count);
+  text += ']';
+  count_->set_text(text);
 }
 
 void BrowserWindow::go_up(uint32_t levels) {
@@ -394,13 +398,21 @@ void BrowserWindow::load_nodes(uint32_t parent_node, uint32_t folder) {
   ItemDescription d;
   d.name = &name;
   uint32_t cursor = 0;
-  while (catalog_next_child(c, folder, cursor, &d)) {
-    if (!(d.kind & (item_kind::kFolder | item_kind::kAliasFolder))) continue;
-    int32_t width = std::min<int32_t>(measure_name(font, name.view(), d.name_encoding) + 32, TreeView::kMaxNodeSize);
-    uint8_t flags = has_sub_folder(cursor) ? node_flag::kExpandable : 0;
-    NodeId node = tree_->add_node(parent_node, SIZE_MAX, nullptr, width, kNodeHeight, flags);
-    nodes_[node] = {cursor, d.name_encoding, name.str()};
+  tree_->begin_changes();
+  try {
+    while (catalog_next_child(c, folder, cursor, &d)) {
+      if (!(d.kind & (item_kind::kFolder | item_kind::kAliasFolder))) continue;
+      int32_t width =
+          std::min<int32_t>(measure_name(font, name.view(), d.name_encoding) + 32, TreeView::kMaxNodeSize);
+      uint8_t flags = has_sub_folder(cursor) ? node_flag::kExpandable : 0;
+      NodeId node = tree_->add_node(parent_node, SIZE_MAX, nullptr, width, kNodeHeight, flags);
+      nodes_[node] = {cursor, d.name_encoding, name.str()};
+    }
+  } catch (...) {
+    tree_->end_changes();
+    throw;
   }
+  tree_->end_changes();
 }
 
 void BrowserWindow::forget_nodes_below(uint32_t node) {
@@ -438,8 +450,12 @@ void BrowserWindow::fill_tree() {
 }
 
 void BrowserWindow::trace_nodes(uint32_t parent) {
-  // Where to click on the nodes, in the window's content.
-  for (NodeId node : tree_->children_of(parent)) {
+  // Where to click on the first nodes, in the window's content (each
+  // place is looked up along the shown nodes: a few are enough).
+  const std::vector<NodeId>& children = tree_->children_of(parent);
+  const size_t shown = std::min<size_t>(children.size(), 40);
+  for (size_t i = 0; i < shown; ++i) {
+    NodeId node = children[i];
     Rect r = tree_->node_rect(node);
     auto it = nodes_.find(node);
     if (r.empty() || it == nodes_.end()) continue;

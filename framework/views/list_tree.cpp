@@ -175,8 +175,18 @@ void TreeView::set_level_indent(int32_t indent) {
 
 void TreeView::changed() {
   dirty_ = true;
+  if (holding_ > 0) {
+    held_change_ = true;
+    return;
+  }
   place_content();
   invalidate();
+}
+
+void TreeView::end_changes() {
+  if (holding_ == 0 || --holding_ > 0 || !held_change_) return;
+  held_change_ = false;
+  changed();
 }
 
 void TreeView::ensure_layout() const {

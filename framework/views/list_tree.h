@@ -62,6 +62,10 @@ class TreeView : public View {
   // Drops a node with everything below it (the root: 65538).
   void remove_node(NodeId node_id);
   void remove_children(NodeId node_id);
+  // Many changes in a row (a folder's thousands of subfolders added): the
+  // layout is made once, when the last of them ends, not after each.
+  void begin_changes() { ++holding_; }
+  void end_changes();
   NodeId parent_of(NodeId node_id) const;
   const std::vector<NodeId>& children_of(NodeId node_id) const;
   void* data_of(NodeId node_id) const;
@@ -149,6 +153,8 @@ class TreeView : public View {
   mutable std::vector<Shown> shown_;
   mutable int64_t content_width_ = 0, content_height_ = 0;
   mutable bool dirty_ = true;
+  int holding_ = 0;
+  bool held_change_ = false;  // a change made while holding
 };
 
 std::unique_ptr<TreeView> make_tree(const Rect& bounds, uint32_t creation_flags, uint32_t command,

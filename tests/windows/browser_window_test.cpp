@@ -17,6 +17,7 @@
 #include "services/dropped_data.h"
 #include "windows/app_fixture.h"
 #include "windows/browser_window.h"
+#include "windows/rename_dialog.h"
 
 namespace vh {
 namespace {
@@ -381,6 +382,19 @@ TEST_F(BrowserTest, DeletingTheCatalogClosesItsBrowser) {
   // reads nothing.
   run_until([&] { return !layer->alive(w); });
   EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(BrowserTest, RenamingTheCatalogRetitlesItsBrowser) {
+  start_with_disk();
+  BrowserWindow& b = open("Disk");
+  uint16_t number = number_of("Disk");
+  command(command::kRename, nullptr, static_cast<uint32_t>(catalogs().index_of(number)));
+  const RenameDialog* d = app->rename_dialog(number);
+  ASSERT_NE(d, nullptr);
+  d->text->set_text("Old Disk");
+  command(command::kRenameConfirm, d->window);
+  ASSERT_EQ(app->browser(number), &b);
+  EXPECT_EQ(b.window()->title(), "Old Disk");
 }
 
 TEST_F(BrowserTest, TheCloseBoxClosesAndTheRowMayOpenAFreshBrowser) {

@@ -76,6 +76,24 @@ TEST_F(TreeTest, ShownNodesAreLaidOutDepthFirstAndIndented) {
   EXPECT_EQ(tree->scroller().content_height(), 6 * 19);
 }
 
+TEST_F(TreeTest, ChangesHeldTogetherAreLaidOutOnceWhenTheLastEnds) {
+  make(0);
+  const int64_t before = tree->scroller().content_height();
+  tree->begin_changes();
+  tree->begin_changes();
+  for (int i = 0; i < 100; ++i) tree->add_node(photos, SIZE_MAX, nullptr, 40, 18);
+  EXPECT_EQ(tree->scroller().content_height(), before);  // not laid out yet
+  tree->end_changes();
+  EXPECT_EQ(tree->scroller().content_height(), before);
+  // What the tree is asked meanwhile is up to date.
+  EXPECT_EQ(tree->shown_count(), 106u);
+  tree->end_changes();
+  EXPECT_EQ(tree->scroller().content_height(), 106 * 18);
+  EXPECT_NE(shown().find("2004 ? ?"), std::string::npos);
+  tree->end_changes();  // one end too many changes nothing
+  EXPECT_EQ(tree->scroller().content_height(), 106 * 18);
+}
+
 TEST_F(TreeTest, NodeIdsNameOneNodeAndStaleIdsRaise) {
   make(0);
   EXPECT_EQ(tree->parent_of(y2003), photos);
