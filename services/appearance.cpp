@@ -6,6 +6,7 @@
 #include "resources/embedded.h"
 #include "services/alerts.h"
 #include "services/big_endian.h"
+#include "services/encoding.h"
 #include "services/error.h"
 #include "services/file_system.h"
 #include "services/folder_listing.h"
@@ -249,9 +250,14 @@ void AppearanceSelection::choose(const std::vector<Item>& items, uint32_t number
     install(expand_theme(number), item.text, item.encoding, static_cast<uint8_t>(number));
     return;
   }
-  std::vector<uint8_t> data = read_appearance_file(item.text, item.encoding);
-  if (made_for_other_platform(data, true)) return;
-  install(std::move(data), item.text, item.encoding, 0);
+  try {
+    std::vector<uint8_t> data = read_appearance_file(item.text, item.encoding);
+    if (made_for_other_platform(data, true)) return;
+    install(std::move(data), item.text, item.encoding, 0);
+  } catch (const SError&) {
+    // The report names the file.
+    RethrowAbout(item.encoding == 0 ? Cp1252ToUtf8(item.text) : item.text);
+  }
 }
 
 std::vector<uint8_t> AppearanceSelection::save() const {

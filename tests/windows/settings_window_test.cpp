@@ -268,6 +268,7 @@ TEST_F(SettingsWindowTest, AppearanceFilesComeFromTheDataFolderAndADamagedOneCha
   choose(s.appearance_popup(), 3);
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0].code, 65546u);
+  EXPECT_EQ(reported[0].subject, "Damaged.qap");  // the report names the file
   EXPECT_EQ(app->appearance().name(), "Blue.qap");
   EXPECT_EQ(s.appearance_popup()->checked_item(), 2);
   EXPECT_EQ(list_body_pixel(), 0x0000FFu);
