@@ -52,20 +52,15 @@ pid=$!
 wait_line "^ready$" || { fail "the program did not start"; exit 1; }
 main=$(find_window "Vellumhoard")
 finder=$(find_window "Vellumhoard Find")
-for _ in 1; do
-  eval "$(xdotool getwindowgeometry --shell "$finder")"
-  xdotool mousemove $((X + 10)) $((Y + 10)) click 1
-  window_gone "Vellumhoard Find" 3 && break
-done
+eval "$(xdotool getwindowgeometry --shell "$finder")"
+xdotool mousemove $((X + 10)) $((Y + 10)) click 1
+window_gone "Vellumhoard Find" 3 || true
 
 # 1. Ctrl+B opens Batch Add.
-for _ in 1; do
-  xdotool windowfocus --sync "$main" 2>/dev/null || true
-  mark
-  xdotool key --delay 20 ctrl+b
-  wait_line "^batch add open [0-9]+$" 2 && break
-done
-wait_line "^batch add open [0-9]+$" 1 || { fail "Ctrl+B did not open Batch Add"; exit 1; }
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+mark
+xdotool key --delay 20 ctrl+b
+wait_line "^batch add open [0-9]+$" 3 || { fail "Ctrl+B did not open Batch Add"; exit 1; }
 batch=$(find_window "Batch Add")
 
 # 2. Waiting costs next to nothing: the program's CPU time over 5 seconds
@@ -114,18 +109,12 @@ insert NEXTDISK
 wait_line "^catalogued NEXTDISK$" 15 && echo "batch add: the next disk still went" || fail "the next disk was not catalogued"
 
 # 5. Escape closes it; the program quits.
-for _ in 1; do
-  xdotool windowfocus --sync "$batch" 2>/dev/null || true
-  xdotool key --delay 20 Escape
-  wait_line "^batch add closed$" 2 && break
-done
-wait_line "^batch add closed$" 1 || fail "Escape did not close Batch Add"
-for _ in 1; do
-  xdotool windowfocus --sync "$main" 2>/dev/null || true
-  xdotool key --delay 20 ctrl+q
-  for _ in $(seq 1 60); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$pid" 2>/dev/null || break
-done
+xdotool windowfocus --sync "$batch" 2>/dev/null || true
+xdotool key --delay 20 Escape
+wait_line "^batch add closed$" 3 || fail "Escape did not close Batch Add"
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+xdotool key --delay 20 ctrl+q
+for _ in $(seq 1 60); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 if kill -0 "$pid" 2>/dev/null; then
   fail "Ctrl+Q did not end the program"
 else

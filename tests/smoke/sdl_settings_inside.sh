@@ -47,12 +47,9 @@ ended() {
   return 1
 }
 quit() {
-  for _ in 1; do
-    xdotool windowfocus --sync "$main" 2>/dev/null || true
-    xdotool key --delay 20 ctrl+q
-    ended && return 0
-  done
-  return 1
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  xdotool key --delay 20 ctrl+q
+  ended
 }
 
 # Three catalogs made by the command-line companion, so the Catalogs window
@@ -75,12 +72,9 @@ start() {
   main=$(find_window "Vellumhoard")
   finder=$(find_window "Vellumhoard Find")
   # The Find window's close box hides it.
-  for _ in 1; do
-    frame_of "$finder"
-    xdotool mousemove $((X + 10)) $((Y + 10)) click 1
-    window_gone "Vellumhoard Find" 3 && break
-  done
-  window_gone "Vellumhoard Find" 1 || fail "the close box did not hide the Find window"
+  frame_of "$finder"
+  xdotool mousemove $((X + 10)) $((Y + 10)) click 1
+  window_gone "Vellumhoard Find" 4 || fail "the close box did not hide the Find window"
   sleep 0.3
 }
 # The body of the Name column (the list is sorted by it), below the rows.
@@ -89,24 +83,18 @@ body_x=206 body_y=322
 start
 # 1. Batch Add: Ctrl+B opens its window, the icon blinks once a second,
 # Escape closes it.
-for _ in 1; do
-  xdotool windowfocus --sync "$main" 2>/dev/null || true
-  mark
-  xdotool key --delay 20 ctrl+b
-  wait_line "^batch add open [0-9]+$" 2 && break
-done
-wait_line "^batch add open [0-9]+$" 1 || fail "Ctrl+B did not open Batch Add"
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+mark
+xdotool key --delay 20 ctrl+b
+wait_line "^batch add open [0-9]+$" 3 || fail "Ctrl+B did not open Batch Add"
 batch=$(find_window "Batch Add")
 wait_line "^batch add icon 3$" 3 && sleep 0.2 && shot batch-add-window-blink "$batch" &&
   wait_line "^batch add icon 63$" 3 && echo "batch add: the icon blinks" || fail "the Batch Add icon does not blink"
 sleep 0.2
 shot batch-add-window "$batch"
-for _ in 1; do
-  xdotool windowfocus --sync "$batch" 2>/dev/null || true
-  xdotool key --delay 20 Escape
-  wait_line "^batch add closed$" 2 && break
-done
-wait_line "^batch add closed$" 1 && window_gone "Batch Add" && echo "batch add: Escape closed it" ||
+xdotool windowfocus --sync "$batch" 2>/dev/null || true
+xdotool key --delay 20 Escape
+wait_line "^batch add closed$" 3 && window_gone "Batch Add" && echo "batch add: Escape closed it" ||
   fail "Escape did not close Batch Add"
 
 # 2. Settings from the Catalogs window's menu box (x 23-61 of the title
