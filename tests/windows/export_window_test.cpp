@@ -269,5 +269,39 @@ TEST_F(ExportTest, APipeNobodyReadsIsReportedAtOnceInsteadOfStoppingTheProgram) 
   run_until([&] { return !layer->loop().has_pending_work(); });  // the dialog goes
 }
 
+TEST_F(ExportTest, APipeWithAReaderGetsTheWholeTextHoweverSlowlyItIsRead) {
+  // More text than a pipe holds, read in small sips: the writes wait for
+  // the reader instead of failing once the pipe is full.
+  put_flat("Piped", 20'000);
+  start();
+  std::string pipe = out("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  std::string received;
+  std::thread reader([&] {
+    int fd = ::open(pipe.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+      received.append(buffer, static_cast<size_t>(n));
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ::close(fd);
+  });
+  // The reader is there before the export opens the pipe.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  FileDialog* dialog = export_catalog("Piped");
+  save_as(dialog, pipe);
+  if (layer->alive(dialog->window()) && dialog_of_window(dialog->window()) == dialog && dialog->replace_alert())
+    dialog->command(dialog_command::kReplace);
+  run_until([&] { return !app->exports().empty() || !reported.empty(); });
+  run_until_exported();
+  reader.join();
+  EXPECT_TRUE(reported.empty()) << (reported.empty() ? "" : reported[0].subject);
+  EXPECT_GT(received.size(), 65536u);
+  EXPECT_EQ(received, expected_catalog_text("Piped"));
+  run_until([&] { return !layer->loop().has_pending_work(); });
+}
+
 }  // namespace
 }  // namespace vh
