@@ -16,6 +16,9 @@ namespace vh {
 namespace {
 constexpr const char* kTextType = "text/plain";
 constexpr uint32_t kDialogConfirmed = 1;
+// A pipe nobody reads from is refused at once: waiting for a reader would
+// stop every window.
+constexpr bool kNoWaitingForReader = false;
 // Read, write, deny-write, and keep an existing file: the export replaces
 // it in one step once its text is complete, so the dialog must not empty it
 // first (a failed export, or one refused, leaves the file as it was).
@@ -86,7 +89,7 @@ void Application::catalog_export_done(Window* dialog_window, uint32_t value) {
   // cannot be written is reported here, not thrown back into the dialog.
   std::unique_ptr<ExportJob> job;
   try {
-    job = std::make_unique<ExportJob>(rows_, catalog, path, protected_folder());
+    job = std::make_unique<ExportJob>(rows_, catalog, path, protected_folder(), kNoWaitingForReader);
   } catch (...) {
     discard_refused_file(path, protected_folder());
     ReportError(CurrentExceptionAsError());
@@ -108,7 +111,8 @@ void Application::results_export_done(Window* dialog_window, uint32_t value) {
   // cannot be written is reported here, not thrown back into the dialog.
   std::unique_ptr<ExportJob> job;
   try {
-    job = std::make_unique<ExportJob>(rows_, results_->export_items(), path, protected_folder());
+    job = std::make_unique<ExportJob>(rows_, results_->export_items(), path, protected_folder(),
+                                      kNoWaitingForReader);
   } catch (...) {
     discard_refused_file(path, protected_folder());
     ReportError(CurrentExceptionAsError());

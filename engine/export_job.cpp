@@ -14,8 +14,8 @@ constexpr uint32_t kShortNumericDateTime = 0x540;
 }  // namespace
 
 ExportJob::ExportJob(CatalogRows& rows, uint16_t catalog, const std::string& path,
-                     const std::string& protected_folder)
-    : rows_(rows), file_(path, protected_folder), dates_(kShortNumericDateTime) {
+                     const std::string& protected_folder, bool wait_for_reader)
+    : rows_(rows), file_(path, protected_folder, wait_for_reader), dates_(kShortNumericDateTime) {
   CatalogRow* row = rows_.find_by_number(catalog);
   if (!row || !row->catalog) ThrowError(err::kNoSuchItem);
   catalog_number_ = catalog;
@@ -26,8 +26,8 @@ ExportJob::ExportJob(CatalogRows& rows, uint16_t catalog, const std::string& pat
 }
 
 ExportJob::ExportJob(CatalogRows& rows, std::vector<ExportItem> items, const std::string& path,
-                     const std::string& protected_folder)
-    : rows_(rows), file_(path, protected_folder), dates_(kShortNumericDateTime), items_(std::move(items)) {
+                     const std::string& protected_folder, bool wait_for_reader)
+    : rows_(rows), file_(path, protected_folder, wait_for_reader), dates_(kShortNumericDateTime), items_(std::move(items)) {
   total_ = static_cast<uint32_t>(items_.size());
   chunk_.reserve(kChunk + 4096);
 }

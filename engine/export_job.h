@@ -32,11 +32,12 @@ struct ExportItem {
 class ExportJob {
  public:
   // Every item of a catalog. Raises when the catalog does not exist or the
-  // file cannot be written.
-  ExportJob(CatalogRows& rows, uint16_t catalog, const std::string& path, const std::string& protected_folder);
+  // file cannot be written (`wait_for_reader` as for ExportFile).
+  ExportJob(CatalogRows& rows, uint16_t catalog, const std::string& path, const std::string& protected_folder,
+            bool wait_for_reader = true);
   // Search results, in their order.
   ExportJob(CatalogRows& rows, std::vector<ExportItem> items, const std::string& path,
-            const std::string& protected_folder);
+            const std::string& protected_folder, bool wait_for_reader = true);
   ExportJob(const ExportJob&) = delete;
   ExportJob& operator=(const ExportJob&) = delete;
 

@@ -1,6 +1,7 @@
 // The export's file: its safety checks, written in pieces, published whole.
 #include "services/export_file.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,10 +15,11 @@ namespace vh {
 
 namespace {
 constexpr uint32_t kIsFolder = 196714;
+constexpr uint32_t kNotAFile = 196714;  // "Expected file, but got something else."
 constexpr uint32_t kNotAFolder = 196715;
 }  // namespace
 
-ExportFile::ExportFile(const std::string& path, const std::string& protected_folder) {
+ExportFile::ExportFile(const std::string& path, const std::string& protected_folder, bool wait_for_reader) {
   if (path == "-") {
     target_ = path;
     fd_ = STDOUT_FILENO;
@@ -31,9 +33,21 @@ ExportFile::ExportFile(const std::string& path, const std::string& protected_fol
   if (exists && S_ISDIR(st.st_mode)) ThrowErrorAbout(kIsFolder, target_);
   // A device, a pipe or a socket is written into, never replaced.
   if (exists && !S_ISREG(st.st_mode)) {
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    bool pipe = S_ISFIFO(st.st_mode) && !wait_for_reader;
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | (pipe ? O_NONBLOCK : 0));
+    if (fd_ < 0 && pipe && errno == ENXIO) ThrowErrorAbout(kNotAFile, target_ + " (a pipe no program reads from)");
     if (fd_ < 0) ThrowLastOsErrorAbout(target_);
     own_fd_ = true;
+    // Opened: the writes wait for the reader as they would otherwise.
+    if (pipe) {
+      int flags = ::fcntl(fd_, F_GETFL);
+      if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        int error = errno;
+        ::close(fd_);
+        fd_ = -1;
+        ThrowOsErrorAbout(error, target_);
+      }
+    }
     return;
   }
   PathParts parts = split_path(target_);

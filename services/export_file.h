@@ -21,8 +21,11 @@ class PendingFile;
 class ExportFile {
  public:
   // Raises when the file cannot be written (a folder, a missing or
-  // read-only folder, the catalogs folder).
-  ExportFile(const std::string& path, const std::string& protected_folder = {});
+  // read-only folder, the catalogs folder). A pipe is opened for writing
+  // once a program reads from it: with `wait_for_reader` false (a program
+  // whose windows must go on answering), a pipe nobody reads from raises at
+  // once instead.
+  ExportFile(const std::string& path, const std::string& protected_folder = {}, bool wait_for_reader = true);
   // Without commit(), whatever was written is thrown away.
   ~ExportFile();
   ExportFile(const ExportFile&) = delete;

@@ -2,6 +2,7 @@
 #include "windows/find_window.h"
 
 #include <array>
+#include <utility>
 
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
@@ -99,6 +100,8 @@ SearchCriteria FindWindow::criteria() {
   auto range = [this](uint32_t low_id, uint32_t high_id, TimeValue& from, TimeValue& to) {
     TimeValue low = read_date(low_id), high = read_date(high_id);
     if (low == 0 && high == 0) return;
+    // Days typed the wrong way round: the later day is still taken whole.
+    if (low != 0 && high != 0 && low > high) std::swap(low, high);
     from = low == 0 ? 1 : low;
     to = high == 0 ? INT64_MAX : high + kDay - 1;
   };

@@ -329,6 +329,12 @@ void ResultsWindow::set_list_font(uint8_t font) {
 void ResultsWindow::zoom() {
   Rect content = window_->content_bounds();
   int64_t height = list_->rows().rows_height() + kZoomExtra;
+  // Many rows: as far down as the screen's work area goes, so the frame's
+  // bottom and its grip stay where the user can reach them.
+  const Rect frame = window_->native.frame;
+  const Rect area = layer_.work_area_near(frame);
+  const int64_t room = int64_t{area.bottom} - (frame.bottom - content.bottom) - content.top;
+  height = std::min(height, std::max<int64_t>(room, kZoomMinHeight));
   height = std::clamp<int64_t>(height, kZoomMinHeight, kMaxSize);
   window_->set_content_bounds({content.left, content.top, content.left + kWidth,
                                content.top + static_cast<int32_t>(height)});

@@ -140,6 +140,48 @@ else
   fail "the exported file differs from the companion's: $(diff <(tr '\r' '\n' < "$target") <(tr '\r' '\n' < "$work/expected.txt") | head -n 10)"
 fi
 
+# 3b. Export into a pipe that no program reads from: the program says so
+# at once (an "Error" alert naming the pipe) instead of waiting for a
+# reader, and goes on answering.
+mkfifo "$work/home/pipe"
+mark
+# The first export's dialog may still be going: the menu is tried again
+# until the dialog opens.
+opened=
+for attempt in 1 2 3; do
+  # The results window to the front first (a click on its title), as the
+  # Find window may have come up over it when the first dialog went.
+  content_of "$results"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + 10)) click 1
+  sleep 0.3
+  results_menu 300 $((ch - 30)) 5 || echo "attempt $attempt: no list menu below the rows"
+  if wait_line "^export dialog results$" 3; then opened=1; break; fi
+  xdotool key --delay 20 Escape
+done
+[ -n "$opened" ] || fail "no second save dialog for the results"
+dialog=$(find_window "Save File") || { fail "no save dialog"; exit 1; }
+xdotool key --delay 20 End
+for _ in $(seq 1 60); do xdotool key BackSpace; done
+xdotool type --delay 40 "~/pipe"
+xdotool key --delay 20 Return
+# The pipe exists: the dialog asks "Replace?" first.
+if replace=$(find_window "Replace"); then
+  content_of "$replace"
+  xdotool mousemove $((X + WIDTH - 45)) $((Y + HEIGHT - 20)) click 1
+fi
+if error=$(find_window "Error"); then
+  echo "export into a pipe with no reader: reported at once"
+  shot export-pipe-error "$error"
+  content_of "$error"
+  xdotool mousemove $((X + WIDTH - 45)) $((Y + HEIGHT - 20)) click 1
+  window_gone "Error" 3 || fail "the error alert did not close"
+else
+  fail "no error alert for a pipe nobody reads from"
+fi
+if tail -n +$((from + 1)) "$work/log" | grep -qaE "^exported [0-9]+ lines to .*pipe"; then
+  fail "something was exported into the pipe"
+fi
+
 # 4. "Show In Catalog" from the list menu of the first row: the browser of
 # the result's catalog opens with the result selected.
 mark

@@ -5,8 +5,14 @@
 // folder left as they were when an export cannot be done.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/export_text.h"
 #include "framework/views/static_controls.h"
@@ -221,6 +227,80 @@ TEST_F(ExportTest, NothingIsWrittenIntoTheCatalogsFolder) {
   restart();
   EXPECT_TRUE(app->load_error_windows().empty());
   EXPECT_EQ(app->rows().size(), 2u);
+}
+
+TEST_F(ExportTest, APipeNobodyReadsIsReportedAtOnceInsteadOfStoppingTheProgram) {
+  start();
+  std::string pipe = out("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  // Should the program wait for a reader, this one comes after 10 seconds
+  // (and reads what is written), so the test ends either way.
+  std::atomic<bool> finished{false}, rescued{false};
+  std::thread reader([&] {
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!finished && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (finished) return;
+    rescued = true;
+    int fd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    char buffer[4096];
+    for (int i = 0; fd >= 0 && i < 250 && !finished; ++i) {
+      if (::read(fd, buffer, sizeof buffer) == 0 && i > 50) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (fd >= 0) ::close(fd);
+  });
+  FileDialog* dialog = export_catalog("Disk1");
+  save_as(dialog, pipe);
+  if (layer->alive(dialog->window()) && dialog_of_window(dialog->window()) == dialog && dialog->replace_alert())
+    dialog->command(dialog_command::kReplace);
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((reported.empty() || !app->exports().empty()) && std::chrono::steady_clock::now() < give_up)
+    layer->loop().run_once(true);
+  finished = true;
+  reader.join();
+  EXPECT_FALSE(rescued) << "the program waited for a reader";
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].subject.find(pipe), std::string::npos) << reported[0].subject;
+  EXPECT_NE(reported[0].subject.find("no program reads"), std::string::npos) << reported[0].subject;
+  struct stat st {};
+  ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  run_until([&] { return !layer->loop().has_pending_work(); });  // the dialog goes
+}
+
+TEST_F(ExportTest, APipeWithAReaderGetsTheWholeTextHoweverSlowlyItIsRead) {
+  // More text than a pipe holds, read in small sips: the writes wait for
+  // the reader instead of failing once the pipe is full.
+  put_flat("Piped", 20'000);
+  start();
+  std::string pipe = out("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  std::string received;
+  std::thread reader([&] {
+    int fd = ::open(pipe.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+      received.append(buffer, static_cast<size_t>(n));
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ::close(fd);
+  });
+  // The reader is there before the export opens the pipe.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  FileDialog* dialog = export_catalog("Piped");
+  save_as(dialog, pipe);
+  if (layer->alive(dialog->window()) && dialog_of_window(dialog->window()) == dialog && dialog->replace_alert())
+    dialog->command(dialog_command::kReplace);
+  run_until([&] { return !app->exports().empty() || !reported.empty(); });
+  run_until_exported();
+  reader.join();
+  EXPECT_TRUE(reported.empty()) << (reported.empty() ? "" : reported[0].subject);
+  EXPECT_GT(received.size(), 65536u);
+  EXPECT_EQ(received, expected_catalog_text("Piped"));
+  run_until([&] { return !layer->loop().has_pending_work(); });
 }
 
 }  // namespace

@@ -165,6 +165,34 @@ TEST_F(FindTest, ADateRangeCoversItsWholeLastDayAndTheBoxesShowHowTheyWereRead) 
   EXPECT_EQ(listed(), std::vector<std::string>{"Dates:first.txt"});
 }
 
+TEST_F(FindTest, ADateRangeTypedTheWrongWayRoundCoversBothWholeDays) {
+  // Items at the first and last millisecond of two local days.
+  TimeValue day = parse_date("05 Mar 2003", date_flags::kFromLocal);
+  ASSERT_NE(day, 0);
+  put_catalog("Dates", "Dates/\n  first.txt | mod=" + std::to_string(day) +
+                           "\n  middle.txt | mod=" + std::to_string(day + test::kDay / 2) +
+                           "\n  last.txt | mod=" + std::to_string(day + 2 * test::kDay - 1) +
+                           "\n  next.txt | mod=" + std::to_string(day + 2 * test::kDay) + "\n");
+  restart();
+  full_panel();
+  tick("tknm", false);
+  tick("tkdm", true);
+  struct Case {
+    const char* low;
+    const char* high;
+  };
+  for (Case c : {Case{"05 Mar 2003", "06 Mar 2003"}, Case{"06 Mar 2003", "05 Mar 2003"}}) {
+    box("dtml")->set_text(c.low);
+    box("dtmh")->set_text(c.high);
+    run_find();
+    std::vector<std::string> dates;
+    for (const std::string& s : listed())
+      if (s.starts_with("Dates:")) dates.push_back(s);
+    EXPECT_EQ(dates, (std::vector<std::string>{"Dates:first.txt", "Dates:last.txt", "Dates:middle.txt"}))
+        << c.low << " to " << c.high;
+  }
+}
+
 TEST_F(FindTest, NamesStoredAsUtf8AreFoundByTheirText) {
   // A name with characters Windows-1252 lacks is stored as UTF-8
   // (encoding 1); the words typed (Windows-1252) find it, letter case

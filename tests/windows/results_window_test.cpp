@@ -246,6 +246,25 @@ TEST_F(ResultsTest, TheZoomBoxFitsTheRows) {
   EXPECT_EQ(w->content_bounds().height(), std::max<int32_t>(150, static_cast<int32_t>(n) * 34 + 34));
 }
 
+TEST_F(ResultsTest, ZoomingManyRowsKeepsTheWindowOnTheScreen) {
+  // 200 rows would need 6,834 pixels: the window grows to the bottom of the
+  // screen's work area, not past it, where its grip could not be reached.
+  put_flat("Many", 200);
+  restart();
+  search("file");
+  ASSERT_EQ(results().results().size(), 200u);
+  Window* w = results().window();
+  Rect before = w->native.frame;
+  Rect area = layer->work_area_near(before);
+  w->box_handler(w, 0, 0);
+  Rect after = w->native.frame;
+  EXPECT_EQ(w->content_bounds().width(), 600);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_LE(after.bottom, area.bottom);
+  EXPECT_GT(after.height(), before.height());  // it did grow, as far as it could
+  EXPECT_GE(w->content_bounds().height(), 150);
+}
+
 TEST_F(ResultsTest, TheFrameIsKeptInTheSettings) {
   Window* w = results().window();
   Rect frame = w->native.frame;
