@@ -38,9 +38,10 @@ bool Application::handle_command(Window* w, const Notice& n) {
       find_->show_for_every_catalog();
       break;
     case command::kFindInCatalog:
-      // Below the rows there is no catalog to limit the search to.
+      // Below the rows (or on a row gone meanwhile) there is no catalog to
+      // limit the search to.
       if (row) find_->show_for_catalog(row->number, row->name, row->name_encoding);
-      else if (static_cast<int32_t>(n.value) < 0) find_->show_for_every_catalog();
+      else find_->show_for_every_catalog();
       break;
     case command::kFindHide:
       find_->hide();

@@ -55,16 +55,29 @@ void walk_catalog(const Catalog* catalog, Line&& line) {
 }  // namespace
 
 // One line: catalog name, the path below the root, size, type, date.
+// A name may hold a tab or a line end (Linux allows both): written as
+// they are they would split a line's fields or start a line of their own,
+// so they are written as spaces. Each stands for one byte, so the text
+// keeps its length.
+void blank_separators(std::string& out, size_t from) {
+  for (size_t i = from; i < out.size(); ++i)
+    if (out[i] == '\t' || out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+}
+
 void append_export_line(std::string& out, const ExportLineFields& f, const DateFormatter& dates) {
+  size_t start = out.size();
   out.append(f.catalog_name);
   out += '/';
   out.append(f.path);
   if (f.folder && !f.path.empty()) out += '/';
+  blank_separators(out, start);
   out += '\t';
   char number[32];
   out.append(number, number_text(f.size, number, sizeof number, 0));
   out += '\t';
+  start = out.size();
   append_utf8_name(out, f.type, kEncodingCp1252);
+  blank_separators(out, start);
   out += '\t';
   char date[64];
   out.append(date, dates.format(f.modified, date));

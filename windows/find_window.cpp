@@ -37,7 +37,6 @@ uint32_t id_of(std::string_view s) {
   return uint32_t(uint8_t(s[0])) << 24 | uint32_t(uint8_t(s[1])) << 16 | uint32_t(uint8_t(s[2])) << 8 | uint8_t(s[3]);
 }
 
-bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 }  // namespace
 
 FindWindow::FindWindow(WindowLayer& layer) : layer_(layer) {
@@ -91,9 +90,11 @@ SearchCriteria FindWindow::criteria() {
   if (ticked("tksz")) {
     c.size_from = uint64_t{read_number(text_box(four_cc("sizl"))->text(), 0)} * 1024;
     const std::string& high = text_box(four_cc("sizh"))->text();
-    // An empty upper box leaves the sizes open upwards (it would otherwise
-    // read 0 and turn "at least" into "at most").
-    c.size_to = blank(high) ? UINT64_MAX : uint64_t{read_number(high, 0)} * 1024;
+    // An upper box without a number (empty, or words) leaves the sizes
+    // open upwards (it would otherwise read 0 and turn "at least" into "at
+    // most").
+    bool number = high.find_first_of("0123456789") != std::string::npos;
+    c.size_to = number ? uint64_t{read_number(high, 0)} * 1024 : UINT64_MAX;
   }
   // The upper date takes in its whole day; a date that reads as none leaves
   // its end of the range open.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "services/date_formatter.h"
 #include "support/catalog_builder.h"
 #include "support/temp_tree.h"
 
@@ -38,6 +39,24 @@ Volume/ | mod=3255862029000
             "Disk1/pic.jpg\t7\timage/jpeg\t-\r"
             "Disk1/odd.zz\t0\tcustom/type\t-\r");
   EXPECT_EQ(text.find('\n'), std::string::npos);
+}
+
+TEST(Export, TabsAndLineEndsInNamesCannotSplitALine) {
+  ZoneUtc utc;
+  CatalogPtr c = test::build_catalog("Volume/\n  a\tb.txt | size=1\n  c\rd.txt | size=2\n");
+  std::string text = export_catalog_text(c.get(), "Disk\n1");
+  EXPECT_EQ(text,
+            "Disk 1/\t3\tfolder\t-\r"
+            "Disk 1/a b.txt\t1\ttext/plain\t-\r"
+            "Disk 1/c d.txt\t2\ttext/plain\t-\r");
+  // A type text is a stored name too.
+  ExportLineFields f;
+  f.catalog_name = "D";
+  f.path = "x";
+  f.type = "odd\ttype\n";
+  std::string line;
+  append_export_line(line, f, DateFormatter(0x540));
+  EXPECT_EQ(line, "D/x\t0\todd type \t-\r");
 }
 
 TEST(Export, ResultsLeaveOutDeletedCatalogs) {

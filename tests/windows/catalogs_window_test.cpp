@@ -303,6 +303,9 @@ TEST_F(CatalogsTest, TheListMenuBelowTheRowsOffersOnlyAddAndFind) {
   // "Find..." on a row limits the Find window to that catalog.
   command(command::kFindInCatalog, nullptr, 0);
   EXPECT_EQ(app->find_window().catalog(), app->rows().rows()[0]->number);
+  // A row gone since the menu opened: every catalog.
+  command(command::kFindInCatalog, nullptr, 7);
+  EXPECT_FALSE(app->find_window().catalog().has_value());
 }
 
 TEST_F(CatalogsTest, TheZoomBoxFitsTheRows) {

@@ -103,6 +103,8 @@ TEST_F(FindTest, TheFullPanelUsesEachTickedPart) {
       {"", false, nullptr, "68", "1,000", {"Backup:beach.jpg"}},
       // An empty upper box: at least 4 KB.
       {"", false, nullptr, "4", "", {"Backup:beach.jpg", "Disk1:notes.txt"}},
+      // An upper box without a number is empty too.
+      {"", false, nullptr, "4", "abc", {"Backup:beach.jpg", "Disk1:notes.txt"}},
       {"", false, "image/JPEG", nullptr, nullptr, {"Disk1:beach party.jpg", "Backup:beach.jpg"}},
       {"party", false, "text", nullptr, nullptr, {"Backup:party list.txt"}},
       {"copy of", true, nullptr, nullptr, nullptr, {"Disk1:Readme - Copy of me.txt"}},
