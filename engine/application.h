@@ -197,7 +197,8 @@ class Application {
   void results_command(uint32_t command, uint32_t row);
   void catalog_export_done(Window* dialog_window, uint32_t value);
   void results_export_done(Window* dialog_window, uint32_t value);
-  void start_export(std::unique_ptr<ExportJob> job, const std::string& what);
+  // `made_new`: the save dialog made the file (a failed export removes it).
+  void start_export(std::unique_ptr<ExportJob> job, const std::string& what, bool made_new);
   void close_export_dialogs();
   // The catalogs folder, which no export writes into.
   std::string protected_folder() const;

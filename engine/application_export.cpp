@@ -31,13 +31,16 @@ std::string chosen_path(FileDialog* dialog, uint32_t value) {
   RefPtr item(dialog_result(dialog, nullptr, nullptr));
   return item ? item->path : std::string();
 }
-// The save dialog has made the file it names; an export refused there
-// (the catalogs folder) takes back the empty file the dialog made, which
-// would otherwise be taken for a damaged catalog at the next start.
-void discard_refused_file(const std::string& path, const std::string& catalogs) {
+// The save dialog has made the file it names. An export that could not
+// be done takes back the empty file the dialog made for it (the user's
+// folder keeps no empty file of a failed export), and any empty file in
+// the catalogs folder (it would be taken for a damaged catalog at the next
+// start).
+void discard_unwritten_file(const std::string& path, bool made_new, const std::string& catalogs) {
   namespace fs = std::filesystem;
   std::error_code e;
-  if (catalogs.empty() || !fs::equivalent(fs::path(path).parent_path(), catalogs, e)) return;
+  bool in_catalogs = !catalogs.empty() && fs::equivalent(fs::path(path).parent_path(), catalogs, e);
+  if (!made_new && !in_catalogs) return;
   if (fs::is_regular_file(path, e) && fs::file_size(path, e) == 0 && !e) fs::remove(path, e);
 }
 
@@ -82,8 +85,10 @@ void Application::catalog_export_done(Window* dialog_window, uint32_t value) {
   uint16_t catalog = it->first;
   export_dialogs_.erase(it);
   std::string path = chosen_path(dialog, value);
+  const bool made_new = !path.empty() && dialog_made_new_file(dialog);
   dispose_dialog(dialog);
   CatalogRow* row = rows_.find_by_number(catalog);
+  if (!path.empty() && !row) discard_unwritten_file(path, made_new, protected_folder());
   if (path.empty() || !row) return;
   // The completion comes from inside the dialog's own command: a file that
   // cannot be written is reported here, not thrown back into the dialog.
@@ -91,11 +96,11 @@ void Application::catalog_export_done(Window* dialog_window, uint32_t value) {
   try {
     job = std::make_unique<ExportJob>(rows_, catalog, path, protected_folder(), kNoWaitingForReader);
   } catch (...) {
-    discard_refused_file(path, protected_folder());
+    discard_unwritten_file(path, made_new, protected_folder());
     ReportError(CurrentExceptionAsError());
     return;
   }
-  start_export(std::move(job), row->name);
+  start_export(std::move(job), row->name, made_new);
 }
 
 void Application::results_export_done(Window* dialog_window, uint32_t value) {
@@ -103,6 +108,7 @@ void Application::results_export_done(Window* dialog_window, uint32_t value) {
   if (!dialog || dialog != results_export_dialog_) return;
   results_export_dialog_ = nullptr;
   std::string path = chosen_path(dialog, value);
+  const bool made_new = !path.empty() && dialog_made_new_file(dialog);
   dispose_dialog(dialog);
   if (path.empty()) return;
   // The results as listed now; a later search does not change what this
@@ -114,11 +120,11 @@ void Application::results_export_done(Window* dialog_window, uint32_t value) {
     job = std::make_unique<ExportJob>(rows_, results_->export_items(), path, protected_folder(),
                                       kNoWaitingForReader);
   } catch (...) {
-    discard_refused_file(path, protected_folder());
+    discard_unwritten_file(path, made_new, protected_folder());
     ReportError(CurrentExceptionAsError());
     return;
   }
-  start_export(std::move(job), "results");
+  start_export(std::move(job), "results", made_new);
 }
 
 std::string Application::protected_folder() const {
@@ -126,10 +132,10 @@ std::string Application::protected_folder() const {
   return folder ? folder->path : std::string();
 }
 
-void Application::start_export(std::unique_ptr<ExportJob> job, const std::string& what) {
+void Application::start_export(std::unique_ptr<ExportJob> job, const std::string& what, bool made_new) {
   if (trace) trace("exporting " + what + " " + std::to_string(job->total()));
   exports_.push_back(std::make_unique<ExportRunner>(
-      layer_, std::move(job), [this](ExportRunner& runner, const std::optional<SError>& error) {
+      layer_, std::move(job), [this, made_new](ExportRunner& runner, const std::optional<SError>& error) {
         if (trace && !error)
           trace("exported " + std::to_string(runner.job().lines()) + " lines to " + runner.job().target());
         // The runner is still on the stack: it goes on a later turn.
@@ -137,7 +143,10 @@ void Application::start_export(std::unique_ptr<ExportJob> job, const std::string
         layer_.loop().post_task([this, done] {
           std::erase_if(exports_, [done](const auto& r) { return r.get() == done; });
         });
-        if (error) ReportError(*error);
+        if (error) {
+          discard_unwritten_file(runner.job().target(), made_new, protected_folder());
+          ReportError(*error);
+        }
       }));
 }
 

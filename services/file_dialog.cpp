@@ -475,6 +475,7 @@ void FileDialog::save(uint32_t modifiers) {
   if (text == default_shown_) name = default_stored_;
   last_folder().reset(duplicate_ref(current_.get()));
   created_.reset();
+  made_new_ = false;
   uint32_t flags = open_flags_ ? open_flags_ : kDefaultSaveFlags;
   // With kOpenExisting the caller replaces the file itself (in one step,
   // once its new contents are complete): "Replace" then opens the file as
@@ -486,6 +487,8 @@ void FileDialog::save(uint32_t modifiers) {
   if (replace_ && replace_name_ == text) flags |= caller_replaces ? open_flags::kOpenExisting : open_flags::kReplace;
   try {
     created_.reset(create_file(Base::of(current_.get()), {}, name.text, name.encoding, flags));
+    // Without "Replace" a file of that name would have been refused.
+    made_new_ = !(flags & (open_flags::kOpenExisting | open_flags::kReplace));
   } catch (const SError& e) {
     if (e.code == err::kAlreadyExists && !(flags & open_flags::kReplace)) {
       ask_replace(name.text, name.encoding);
@@ -523,6 +526,8 @@ void FileDialog::complete(bool cancelled, uint32_t modifiers) {
 ItemRef* dialog_result(FileDialog* dialog, StoredName* name_out, uint32_t* kind_out) {
   return checked_dialog(dialog).result(name_out, kind_out);
 }
+
+bool dialog_made_new_file(FileDialog* dialog) { return checked_dialog(dialog).made_new_file(); }
 
 ItemRef* FileDialog::result(StoredName* name_out, uint32_t* kind_out) {
   if (name_out) *name_out = {};

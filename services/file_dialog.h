@@ -123,6 +123,9 @@ FileDialog* save_file_dialog(WindowLayer& layer, DialogCallback callback, void* 
 // The chosen item (the caller owns it), or null; name and kind as chosen.
 // Raises 65538 for a null dialog and 65561 for one that is not alive.
 ItemRef* dialog_result(FileDialog* dialog, StoredName* name_out, uint32_t* kind_out);
+// Whether a save dialog's chosen file was made new by the dialog (no file
+// had the name), so that a caller whose writing fails may take it back.
+bool dialog_made_new_file(FileDialog* dialog);
 void bring_dialog_to_front(FileDialog* dialog);
 // Null and dialogs that are not alive are ignored.
 void dispose_dialog(FileDialog* dialog);
@@ -171,6 +174,7 @@ class FileDialog {
   WindowLayer& layer() const { return layer_; }
   // Inside one of its own commands.
   bool busy() const { return busy_ > 0; }
+  bool made_new_file() const { return made_new_; }
 
   // Fills the window with the last folder (or the volume list) and shows it.
   void start();
@@ -243,6 +247,7 @@ class FileDialog {
   bool replace_ = false;
   std::string replace_name_;  // the name "Replace" was answered for
   RefPtr created_;
+  bool made_new_ = false;  // created_ is a file the dialog made
   StoredName saved_name_;
   // The default name as the name box shows it, and as it really is.
   std::string default_shown_;

@@ -204,6 +204,24 @@ TEST_F(ExportTest, ACatalogDeletedWhileExportedLeavesTheFileAsItWas) {
   EXPECT_EQ(test::entries_in(dir / "out"), 1u);
 }
 
+TEST_F(ExportTest, AFailedExportTakesBackTheNewFileTheDialogMade) {
+  put_flat("Large", 300'000);
+  start();
+  std::string target = out("new.txt");
+  save_as(export_catalog("Large"), target);
+  ASSERT_EQ(app->exports().size(), 1u);
+  // The dialog made the file; the export is under way.
+  EXPECT_TRUE(std::filesystem::exists(target));
+  layer->loop().run_once(true);
+  ASSERT_FALSE(app->exports().empty());
+  app->rows().delete_catalog(app->rows().find_by_name("Large", 0)->number, app->loader()->folder());
+  catalogs().refresh();
+  run_until_exported();
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_EQ(test::entries_in(dir / "out"), 0u);
+}
+
 TEST_F(ExportTest, NothingIsWrittenIntoTheCatalogsFolder) {
   start();
   std::string catalog = catalog_file("Backup");
