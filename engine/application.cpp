@@ -72,6 +72,11 @@ void Application::start() {
 }
 
 void Application::quit() {
+  // Work under way is not thrown away without asking.
+  if (!work_may_be_dropped_ && (!jobs_.empty() || !exports_.empty())) {
+    ask_before_quitting();
+    return;
+  }
   quitting_ = true;
   if (trace) trace("quit");
   try {
@@ -91,6 +96,36 @@ void Application::quit() {
     return;
   }
   layer_.loop().quit();
+}
+
+void Application::ask_before_quitting() {
+  if (quit_alert_) {
+    for (const auto& open : open_alerts())
+      if (open.get() == quit_alert_) {
+        open->window->show(true);
+        return;
+      }
+  }
+  AlertRequest r;
+  r.title = "Quit";
+  r.picture_kind = 1;
+  r.message = "A catalog or an export is still being written. If you quit now, it is not kept (files that were "
+              "there stay as they were).";
+  r.button_titles[0] = "Quit";
+  r.button_titles[1] = "Cancel";
+  r.commands[0] = command::kQuit;
+  r.commands[1] = kAlertCommandClose;
+  r.shortcut_keys[1] = code_of(Key::kEscape);
+  r.shortcut_modifiers[1] = static_cast<uint16_t>(Mod::kShortcutByCode);
+  r.on_choose = [this](int button, uint32_t) {
+    Alert* a = quit_alert_;
+    quit_alert_ = nullptr;
+    if (a) close_alert(a);
+    if (button != 1) return;
+    work_may_be_dropped_ = true;
+    quit();
+  };
+  quit_alert_ = open_alert(layer_, r);
 }
 
 void Application::create_loader() {

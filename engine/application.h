@@ -7,8 +7,8 @@
 // pass over the catalogs folder (it runs from the event loop, behind the
 // windows), the settings file, the shortcuts and the command handler; then
 // the Catalogs window is shown with the Find window in front. Quitting
-// saves the settings file and stops the loop; windows are not closed one by
-// one.
+// asks first while a catalog or an export is being written, then saves the
+// settings file and stops the loop; windows are not closed one by one.
 //
 // Every command number reaches handle_command (application_commands.cpp).
 #pragma once
@@ -167,6 +167,7 @@ class Application {
   };
 
   void create_loader();
+  void ask_before_quitting();
   void trace_rows();
   void trace_layout();
   void row_added();
@@ -222,6 +223,9 @@ class Application {
   // Why the settings file could not be used, told once the windows show.
   std::string settings_problem_;
   bool quitting_ = false;
+  // Asked while cataloguing or exporting is under way; answered "Quit".
+  Alert* quit_alert_ = nullptr;
+  bool work_may_be_dropped_ = false;
   // One browser per catalog, by catalog number.
   std::map<uint16_t, std::unique_ptr<BrowserWindow>> browsers_;
   std::vector<Window*> info_windows_;

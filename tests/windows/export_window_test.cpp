@@ -222,6 +222,30 @@ TEST_F(ExportTest, AFailedExportTakesBackTheNewFileTheDialogMade) {
   EXPECT_EQ(test::entries_in(dir / "out"), 0u);
 }
 
+TEST_F(ExportTest, QuittingDuringAnExportAsksFirst) {
+  put_flat("Large", 300'000);
+  start();
+  save_as(export_catalog("Large"), out("big.txt"));
+  ASSERT_EQ(app->exports().size(), 1u);
+  command(command::kQuit);
+  Alert* ask = alert_titled("Quit");
+  ASSERT_NE(ask, nullptr);
+  EXPECT_FALSE(layer->loop().quitting());
+  // "Cancel": the export goes on to its end.
+  ask->choose(2);
+  EXPECT_EQ(alert_titled("Quit"), nullptr);
+  EXPECT_FALSE(layer->loop().quitting());
+  command(command::kQuit);
+  command(command::kQuit);  // asked again: the same question comes forward
+  size_t asked = 0;
+  for (const auto& a : open_alerts()) asked += a->request.title == "Quit";
+  EXPECT_EQ(asked, 1u);
+  // "Quit": the program ends, its settings saved; the export is not kept.
+  alert_titled("Quit")->choose(1);
+  EXPECT_TRUE(layer->loop().quitting());
+  EXPECT_TRUE(exists(dir / "Vellumhoard.stg"));
+}
+
 TEST_F(ExportTest, NothingIsWrittenIntoTheCatalogsFolder) {
   start();
   std::string catalog = catalog_file("Backup");
