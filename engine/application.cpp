@@ -118,12 +118,15 @@ void Application::ask_before_quitting() {
   r.shortcut_keys[1] = code_of(Key::kEscape);
   r.shortcut_modifiers[1] = static_cast<uint16_t>(Mod::kShortcutByCode);
   r.on_choose = [this](int button, uint32_t) {
-    Alert* a = quit_alert_;
-    quit_alert_ = nullptr;
+    // Closing the alert destroys this callback with what it holds: nothing
+    // of it is read afterwards.
+    Application* app = this;
+    Alert* a = app->quit_alert_;
+    app->quit_alert_ = nullptr;
     if (a) close_alert(a);
     if (button != 1) return;
-    work_may_be_dropped_ = true;
-    quit();
+    app->work_may_be_dropped_ = true;
+    app->quit();
   };
   quit_alert_ = open_alert(layer_, r);
 }

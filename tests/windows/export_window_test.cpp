@@ -227,6 +227,8 @@ TEST_F(ExportTest, QuittingDuringAnExportAsksFirst) {
   start();
   save_as(export_catalog("Large"), out("big.txt"));
   ASSERT_EQ(app->exports().size(), 1u);
+  // The save dialog goes on the next turn of the loop.
+  layer->loop().run_once(false);
   command(command::kQuit);
   Alert* ask = alert_titled("Quit");
   ASSERT_NE(ask, nullptr);
@@ -319,19 +321,31 @@ TEST_F(ExportTest, APipeWithAReaderGetsTheWholeTextHoweverSlowlyItIsRead) {
   std::string pipe = out("pipe");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
   std::string received;
+  std::atomic<bool> reading{false};
   std::thread reader([&] {
-    int fd = ::open(pipe.c_str(), O_RDONLY);
+    // Opened without waiting for a writer, so that the reader is there
+    // before the export opens the pipe, however slowly this thread starts.
+    int fd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    reading = true;
     if (fd < 0) return;
     char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
-      received.append(buffer, static_cast<size_t>(n));
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    bool started = false;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < give_up) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0) {
+        started = true;
+        received.append(buffer, static_cast<size_t>(n));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        continue;
+      }
+      if (n == 0 && started) break;  // the writer is done
+      // Nothing to read yet (the pipe is empty, or no writer has come).
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ::close(fd);
   });
-  // The reader is there before the export opens the pipe.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  while (!reading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   FileDialog* dialog = export_catalog("Piped");
   save_as(dialog, pipe);
   if (layer->alive(dialog->window()) && dialog_of_window(dialog->window()) == dialog && dialog->replace_alert())
