@@ -182,6 +182,7 @@ void Application::open_choose_dialog() {
   }
   // Without a callback the dialog's completion comes back as command 1002.
   choose_dialog_ = choose_folder_dialog(layer_, nullptr, nullptr, command::kChooseDone, kChoosePrompt);
+  choose_dialog_->trace = trace;
 }
 
 void Application::choose_dialog_done(Window* dialog_window, uint32_t value) {

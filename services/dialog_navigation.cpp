@@ -106,6 +106,7 @@ void FileDialog::finish_listing() {
   current_ = std::move(pending_);
   refresh_list();
   fill_levels();
+  if (trace) trace("dialog folder " + current_->path + " " + std::to_string(rows_.size()));
   std::function<void()> then = std::move(after_listing_);
   after_listing_ = nullptr;
   if (!then) return;

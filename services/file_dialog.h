@@ -175,6 +175,8 @@ class FileDialog {
   // Inside one of its own commands.
   bool busy() const { return busy_ > 0; }
   bool made_new_file() const { return made_new_; }
+  // A line for each folder shown, for a test driving the real program.
+  std::function<void(const std::string& line)> trace;
 
   // Fills the window with the last folder (or the volume list) and shows it.
   void start();

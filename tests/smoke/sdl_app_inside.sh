@@ -94,6 +94,8 @@ xdotool key ctrl+k
 dialog=$(find_window "Choose Folder") || { fail "Ctrl+K opened no choose dialog"; exit 1; }
 xdotool windowfocus --sync "$dialog"
 xdotool key Down Return
+# The folder shows once it is read; Down then selects in it.
+wait_line "^dialog folder $work/home [0-9]+$" || fail "Return did not open the home folder"
 xdotool key Down
 shot choose-dialog "$dialog"
 content_of "$dialog"
