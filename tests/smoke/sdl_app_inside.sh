@@ -70,14 +70,9 @@ start() {
   main=$(find_window "Vellumhoard")
   finder=$(find_window "Vellumhoard Find")
   # The Find window starts in front; its close box hides it.
-  # A click that comes while the window is still being placed can miss:
-  # it is tried up to three times.
-  for _ in 1 2 3; do
-    content_of "$finder"
-    xdotool mousemove $((X + 10)) $((Y + 10)) click 1
-    window_gone "Vellumhoard Find" 3 && break
-  done
-  window_gone "Vellumhoard Find" 1 || fail "the close box did not hide the Find window"
+  content_of "$finder"
+  xdotool mousemove $((X + 10)) $((Y + 10)) click 1
+  window_gone "Vellumhoard Find" 3 || fail "the close box did not hide the Find window"
 }
 
 # 1. An empty data folder: an empty Catalogs window, the Find window in front.
