@@ -60,3 +60,44 @@ wait_windows() {
   done
   return 1
 }
+
+# The frame of a window (X, Y, WIDTH, HEIGHT), once it stays where it is: a
+# window just shown may still be moving to its place, so the geometry is
+# read until two readings 50 ms apart agree (2 seconds at most).
+frame_of() {
+  local before="" now=""
+  for _ in $(seq 1 40); do
+    now=$(xdotool getwindowgeometry --shell "$1")
+    [ "$now" = "$before" ] && break
+    before=$now
+    sleep 0.05
+  done
+  eval "$now"
+}
+# The content's top-left corner and size of a window: the frame's, 6 right
+# and 22 down (cx, cy, cw, ch).
+content_of() {
+  frame_of "$1"
+  cx=$((X + 6)) cy=$((Y + 22)) cw=$((WIDTH - 12)) ch=$((HEIGHT - 28))
+}
+# A picture of one window into the screenshot folder ($shots), when given.
+shot() { [ -n "${shots:-}" ] && import -window "$2" "$shots/$1.png" || true; }
+# The program's visible windows, sorted.
+windows_now() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort || true; }
+# Waits up to 5 seconds for a window of the program not among $1; prints it.
+new_window() {
+  for _ in $(seq 1 200); do
+    w=$(comm -13 <(echo "$1") <(windows_now) | head -n 1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.025
+  done
+  return 1
+}
+# Waits up to 15 seconds for the program to end.
+ended() {
+  for _ in $(seq 1 300); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; pid=; return 0; }
+    sleep 0.05
+  done
+  return 1
+}

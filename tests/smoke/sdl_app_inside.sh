@@ -29,30 +29,6 @@ quit() {
   done
   return 1
 }
-# Waits up to 15 seconds for the program to end.
-ended() {
-  for _ in $(seq 1 300); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; pid=; return 0; }
-    sleep 0.05
-  done
-  return 1
-}
-# The content's top-left corner of a window: the frame's, 6 right and 22 down.
-# A window just shown may still be moving to its place: the geometry is
-# read until two readings 50 ms apart agree (2 seconds at most).
-content_of() {
-  local before="" now=""
-  for _ in $(seq 1 40); do
-    now=$(xdotool getwindowgeometry --shell "$1")
-    [ "$now" = "$before" ] && break
-    before=$now
-    sleep 0.05
-  done
-  eval "$now"
-  cx=$((X + 6)) cy=$((Y + 22)) cw=$((WIDTH - 12)) ch=$((HEIGHT - 28))
-}
-# A picture of one window.
-shot() { [ -n "$shots" ] && import -window "$2" "$shots/$1.png" || true; }
 
 # A home folder holding one folder of a few hundred entries; the data folder
 # starts empty.

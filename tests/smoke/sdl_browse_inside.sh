@@ -10,21 +10,6 @@ build=$1
 shots=${2:-}
 source "$(dirname "$0")/probe_lib.sh"
 
-# The content's top-left corner of a window: the frame's, 6 right and 22
-# down, read until two readings 50 ms apart agree.
-content_of() {
-  local before="" now=""
-  for _ in $(seq 1 40); do
-    now=$(xdotool getwindowgeometry --shell "$1")
-    [ "$now" = "$before" ] && break
-    before=$now
-    sleep 0.05
-  done
-  eval "$now"
-  cx=$((X + 6)) cy=$((Y + 22)) cw=$((WIDTH - 12)) ch=$((HEIGHT - 28))
-}
-shot() { [ -n "$shots" ] && import -window "$2" "$shots/$1.png" || true; }
-windows_of_program() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort || true; }
 # A right click on the list's first row, then a click on item $1 of the
 # menu it opens (0 is the first); `menu` holds the menu's window, and stays
 # empty, with nothing clicked, when no menu came within 5 seconds. `before`
@@ -32,12 +17,12 @@ windows_of_program() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | s
 choose_from_row_menu() {
   read -r _ _ bx by _ < <(last_line "^brow 0 ")
   content_of "$browser"
-  before=$(windows_of_program)
+  before=$(windows_now)
   mark
   xdotool mousemove $((cx + bx)) $((cy + by)) click 3
   menu=
   for _ in $(seq 1 100); do
-    menu=$(comm -13 <(echo "$before") <(windows_of_program) | head -n 1)
+    menu=$(comm -13 <(echo "$before") <(windows_now) | head -n 1)
     [ -n "$menu" ] && break
     sleep 0.05
   done
@@ -134,13 +119,13 @@ info=$(find_window "File Info") || fail "no Get Info window"
 choose_from_row_menu 1
 [ -n "$menu" ] && wait_line "^real item alert Cannot find a volume/disk named “Holiday Photos”\.$" 3 &&
   echo "real file: the missing disk is named in an alert" || fail "no alert for the missing disk"
-alert=$(comm -13 <(echo "$before") <(windows_of_program) | head -n 1)
+alert=$(comm -13 <(echo "$before") <(windows_now) | head -n 1)
 if [ -n "$alert" ]; then
   # "OK" stands at the alert's bottom right.
   content_of "$alert"
   xdotool mousemove $((X + WIDTH - 53)) $((Y + HEIGHT - 23)) click 1
-  for _ in $(seq 1 40); do windows_of_program | grep -qx "$alert" || break; sleep 0.05; done
-  windows_of_program | grep -qx "$alert" && fail "OK did not close the alert"
+  for _ in $(seq 1 40); do windows_now | grep -qx "$alert" || break; sleep 0.05; done
+  windows_now | grep -qx "$alert" && fail "OK did not close the alert"
 fi
 
 # 6. "Back" goes up to the root; Escape in the filter box (clicked, since

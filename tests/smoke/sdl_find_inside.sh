@@ -8,21 +8,6 @@ build=$1
 shots=${2:-}
 source "$(dirname "$0")/probe_lib.sh"
 
-# The content's top-left corner and size of a window (frame + 6, + 22),
-# read until two readings 50 ms apart agree.
-content_of() {
-  local before="" now=""
-  for _ in $(seq 1 40); do
-    now=$(xdotool getwindowgeometry --shell "$1")
-    [ "$now" = "$before" ] && break
-    before=$now
-    sleep 0.05
-  done
-  eval "$now"
-  cx=$((X + 6)) cy=$((Y + 22)) cw=$((WIDTH - 12)) ch=$((HEIGHT - 28))
-}
-shot() { [ -n "$shots" ] && import -window "$2" "$shots/$1.png" || true; }
-windows_now() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort; }
 cli() { VELLUMHOARD_HOME="$work/data" "$build/vellumhoard-cli" "$@"; }
 
 # Two folders catalogued by the companion into a fresh data folder.

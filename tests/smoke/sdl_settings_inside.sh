@@ -10,41 +10,11 @@ shots=${2:-}
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/probe_lib.sh"
 
-# A picture of one window, into the screenshot folder when there is one.
-shot() { [ -n "$shots" ] && import -window "$2" "$shots/$1.png" || true; }
 # The colour (6 lower-case hex digits) of a pixel of a window's picture;
 # x and y count from the frame's top-left corner.
 pixel() {
   import -window "$1" "$work/pixel.png"
   convert "$work/pixel.png" -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | tr 'A-F' 'a-f'
-}
-# The frame of a window, once it stays where it is (2 seconds at most).
-frame_of() {
-  local before="" now=""
-  for _ in $(seq 1 40); do
-    now=$(xdotool getwindowgeometry --shell "$1")
-    [ "$now" = "$before" ] && break
-    before=$now
-    sleep 0.05
-  done
-  eval "$now"
-}
-# The windows of the program, sorted, and the first one not in $1.
-windows_now() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort || true; }
-new_window() {
-  for _ in $(seq 1 200); do
-    w=$(comm -13 <(echo "$1") <(windows_now) | head -n 1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.025
-  done
-  return 1
-}
-ended() {
-  for _ in $(seq 1 300); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; pid=; return 0; }
-    sleep 0.05
-  done
-  return 1
 }
 quit() {
   xdotool windowfocus --sync "$main" 2>/dev/null || true
