@@ -486,31 +486,14 @@ void BrowserWindow::draw_row(int32_t index, uint32_t state, DrawContext& c, cons
   if (!e) return;
   e->make_texts();
   draw_row_background(c, rect, state);
-  Rect icon = list_->cell_rect(rect, kBrowserIcon);
-  if (icon.width() > 0) {
-    int32_t side = small_icons_ ? 16 : 32;
-    Rect target{icon.left + (icon.width() - side) / 2, icon.top + (icon.height() - side) / 2, 0, 0};
-    target.right = target.left + side;
-    target.bottom = target.top + side;
-    draw_icon(e->icon, c, &target, place::kCentre, kLookAsStored);
-  }
-  struct Cell {
-    int column;
-    const std::string& text;
-    uint16_t encoding;
-    int16_t inset;
-  };
-  const Cell cells[] = {
+  draw_cell_icon(c, list_->cell_rect(rect, kBrowserIcon), e->icon, small_icons_);
+  const RowCell cells[] = {
       {kBrowserName, e->name, e->name_encoding, kLeft},
       {kBrowserSize, e->size_text, 0, kRight},
       {kBrowserType, e->type, 0, kLeft},
       {kBrowserModified, e->date_text, 0, kLeft},
   };
-  for (const Cell& cell : cells) {
-    Rect r = list_->cell_rect(rect, cell.column);
-    if (r.width() <= 0) continue;
-    draw_cell_name(c, r, cell.text, cell.encoding, cell.inset, state, font_);
-  }
+  draw_row_cells(c, *list_, rect, cells, state, font_);
 }
 
 void BrowserWindow::draw_node(uint32_t node, uint32_t state, DrawContext& c, const Rect& rect) {

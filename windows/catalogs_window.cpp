@@ -144,32 +144,15 @@ void CatalogsWindow::draw_row(int32_t index, uint32_t state, DrawContext& c, con
   const CatalogRow* row = row_at(static_cast<uint32_t>(index));
   if (!row) return;
   draw_row_background(c, rect, state);
-  Rect icon = list_->cell_rect(rect, kColumnIcon);
-  if (icon.width() > 0) {
-    int32_t side = small_icons_ ? 16 : 32;
-    Rect target{icon.left + (icon.width() - side) / 2, icon.top + (icon.height() - side) / 2, 0, 0};
-    target.right = target.left + side;
-    target.bottom = target.top + side;
-    draw_icon(row->icon, c, &target, place::kCentre, kLookAsStored);
-  }
-  struct Cell {
-    int column;
-    const std::string& text;
-    uint16_t encoding;
-    int16_t inset;
-  };
-  const Cell cells[] = {
+  draw_cell_icon(c, list_->cell_rect(rect, kColumnIcon), row->icon, small_icons_);
+  const RowCell cells[] = {
       {kColumnName, row->name, row->name_encoding, kLeft},
       {kColumnSize, row->size_text, kNameCp1252, kRight},
       {kColumnItems, row->item_count_text, kNameCp1252, kRight},
       {kColumnCatalogued, row->catalogued_text, kNameCp1252, kLeft},
       {kColumnModified, row->modified_text, kNameCp1252, kLeft},
   };
-  for (const Cell& cell : cells) {
-    Rect r = list_->cell_rect(rect, cell.column);
-    if (r.width() <= 0) continue;  // a column of no width is skipped
-    draw_cell_name(c, r, cell.text, cell.encoding, cell.inset, state, font_);
-  }
+  draw_row_cells(c, *list_, rect, cells, state, font_);
 }
 
 CatalogRow* CatalogsWindow::row_at(uint32_t index) const {

@@ -280,14 +280,7 @@ void ResultsWindow::draw_row(int32_t index, uint32_t state, DrawContext& c, cons
   const ResultEntry* e = entry_at(index);
   if (!e) return;
   draw_row_background(c, rect, state);
-  Rect icon = list_->cell_rect(rect, results_column::kIcon);
-  if (icon.width() > 0) {
-    int32_t side = small_icons_ ? 16 : 32;
-    Rect target{icon.left + (icon.width() - side) / 2, icon.top + (icon.height() - side) / 2, 0, 0};
-    target.right = target.left + side;
-    target.bottom = target.top + side;
-    draw_icon(e->icon, c, &target, place::kCentre, kLookAsStored);
-  }
+  draw_cell_icon(c, list_->cell_rect(rect, results_column::kIcon), e->icon, small_icons_);
   // Size and date texts are made for the rows drawn only.
   char size[16];
   std::string_view size_text(size, compact_size_text(e->size, size, sizeof size));
@@ -295,24 +288,14 @@ void ResultsWindow::draw_row(int32_t index, uint32_t state, DrawContext& c, cons
   static const DateFormatter dates(kDateFlags);
   std::string_view date_text = e->modified ? std::string_view(date, dates.format(e->modified, date)) : "-";
   const ResultCatalog& catalog = results_.catalog_of(*e);
-  struct Cell {
-    int column;
-    std::string_view text;
-    uint16_t encoding;
-    int16_t inset;
-  };
-  const Cell cells[] = {
+  const RowCell cells[] = {
       {results_column::kName, e->name_view(), e->name_encoding, kLeft},
       {results_column::kSize, size_text, kNameCp1252, kRight},
       {results_column::kCatalog, catalog.name, catalog.name_encoding, kLeft},
       {results_column::kType, results_.type_of(*e), kNameCp1252, kLeft},
       {results_column::kDate, date_text, kNameCp1252, kLeft},
   };
-  for (const Cell& cell : cells) {
-    Rect r = list_->cell_rect(rect, cell.column);
-    if (r.width() <= 0) continue;
-    draw_cell_name(c, r, cell.text, cell.encoding, cell.inset, state, font_);
-  }
+  draw_row_cells(c, *list_, rect, cells, state, font_);
 }
 
 void ResultsWindow::set_small_icons(bool small) {

@@ -9,6 +9,7 @@
 #include "framework/views/fonts.h"
 #include "framework/views/list_tree.h"
 #include "framework/views/name_text.h"
+#include "framework/views/pictures.h"
 #include "framework/views/resource_container.h"
 #include "services/appearance.h"
 #include "services/error.h"
@@ -370,6 +371,24 @@ void draw_cell_name(DrawContext& c, const Rect& cell, std::string_view bytes, ui
   int32_t y = (cell.top + cell.bottom - line_height(f)) / 2;
   Rect clip{cell.left + 1, cell.top, cell.right - 1, cell.bottom};
   draw_name(c, f, x, y, &clip, bytes, encoding, ink);
+}
+
+void draw_cell_icon(DrawContext& c, const Rect& cell, unsigned icon, bool small_icons) {
+  if (cell.width() <= 0) return;
+  const int32_t side = small_icons ? 16 : 32;
+  Rect target{cell.left + (cell.width() - side) / 2, cell.top + (cell.height() - side) / 2, 0, 0};
+  target.right = target.left + side;
+  target.bottom = target.top + side;
+  draw_icon(icon, c, &target, place::kCentre, kLookAsStored);
+}
+
+void draw_row_cells(DrawContext& c, const ListView& list, const Rect& row, std::span<const RowCell> cells,
+                    uint32_t state, unsigned font_number) {
+  for (const RowCell& cell : cells) {
+    Rect r = list.cell_rect(row, cell.column);
+    if (r.width() <= 0) continue;
+    draw_cell_name(c, r, cell.text, cell.encoding, cell.inset, state, font_number);
+  }
 }
 
 }  // namespace vh

@@ -121,5 +121,18 @@ void draw_row_background(DrawContext& c, const Rect& row, uint32_t state);
 // centred vertically, cut at the cell, in the colour of the row's state.
 void draw_cell_name(DrawContext& c, const Rect& cell, std::string_view bytes, uint16_t encoding, int16_t inset,
                     uint32_t state, unsigned font_number = 2);
+// An icon centred in a cell, 16 pixels square with small icons, else 32;
+// nothing in a cell of no width.
+void draw_cell_icon(DrawContext& c, const Rect& cell, unsigned icon, bool small_icons);
+// The texts of a row's cells, each as draw_cell_name draws it; columns of
+// no width are skipped.
+struct RowCell {
+  int column;
+  std::string_view text;
+  uint16_t encoding;
+  int16_t inset;
+};
+void draw_row_cells(DrawContext& c, const ListView& list, const Rect& row, std::span<const RowCell> cells,
+                    uint32_t state, unsigned font_number);
 
 }  // namespace vh
