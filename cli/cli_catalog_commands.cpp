@@ -69,6 +69,15 @@ int on_catalog(Context& context, const std::string& name, const std::function<vo
   return stdout_ok() ? kOk : kFailed;
 }
 
+// The catalog file was replaced, rewritten or removed by another program
+// between reading it and acting on it: nothing was done.
+[[noreturn]] void changed_meanwhile(const CatalogRow& row) {
+  SError e;
+  e.code = err::kAborted;
+  e.subject = catalog_file_subject(row.name, row.name_encoding) + " (changed by another program meanwhile)";
+  throw e;
+}
+
 // A whole number in a decimal text, and nothing else.
 std::optional<uint64_t> whole_number(const std::string& text) {
   uint64_t value = 0;
@@ -397,7 +406,9 @@ int command_rename(Context& context, const Args& args) {
   if (o.operands().size() != 2) return usage_error("rename needs a catalog and its new name", "rename");
   StoredName name = typed(o.operands()[1]);
   return on_catalog(context, o.operands()[0], [&](CatalogRow& row) {
-    context.rows().rename(row.number, context.catalogs_folder(), name.text, name.encoding);
+    if (context.rows().rename(row.number, context.catalogs_folder(), name.text, name.encoding) ==
+        FileAction::kChanged)
+      changed_meanwhile(row);
   });
 }
 
@@ -406,7 +417,8 @@ int command_delete(Context& context, const Args& args) {
   if (!o.error().empty()) return usage_error(o.error(), "delete");
   if (o.operands().size() != 1) return usage_error("delete needs a catalog", "delete");
   return on_catalog(context, o.operands()[0], [&](CatalogRow& row) {
-    context.rows().delete_catalog(row.number, context.catalogs_folder());
+    if (context.rows().delete_catalog(row.number, context.catalogs_folder()) == FileAction::kChanged)
+      changed_meanwhile(row);
   });
 }
 

@@ -29,6 +29,8 @@ Application::Application(WindowLayer& layer, std::string data_folder)
     : layer_(layer), data_folder_(std::move(data_folder)) {}
 
 Application::~Application() {
+  stop_following();
+  while (!folder_waits_.empty()) end_folder_wait(folder_waits_.back().get());
   // The jobs' windows and alerts go before the layer's other windows.
   jobs_.clear();
   dispose_dialog(choose_dialog_);
@@ -138,10 +140,12 @@ void Application::create_loader() {
     row_added();
   };
   h.load_failed = [this](const StoredName& name, const SError& error) {
+    note_bad_catalog_file(name, loader_->file_identity());
     load_errors_.push_back(open_load_error_window(layer_, name, error));
   };
   h.finished = [this](bool search_requested) {
     if (trace) trace("loaded " + std::to_string(rows_.size()));
+    follow_catalogs_folder();
     if (search_requested) find_after_loading();
   };
   h.listing_failed = [](const SError& error) { ReportError(error); };
@@ -211,6 +215,7 @@ CatalogingWindow* Application::start_cataloging(const std::string& path, bool ej
   CatalogingWindow::Hooks hooks;
   hooks.finished = [this](CatalogingWindow& job, CatalogRow* row) { job_finished(job, row); };
   hooks.ask_rename = [this](CatalogRow& row) { open_rename_dialog(row.number); };
+  hooks.folder_changed = [this] { sync_with_catalogs_folder(); };
   hooks.command = [this](Window* w, uint32_t c) {
     Notice n;
     n.command = c;

@@ -134,6 +134,15 @@ class Application {
   Window* about_box() const { return about_; }
   FileDialog* choose_dialog() const { return choose_dialog_; }
   const std::vector<Window*>& load_error_windows() const { return load_errors_; }
+  // Actions waiting for the catalogs folder's lock now.
+  size_t folder_waits() const { return folder_waits_.size(); }
+
+  // [SECTION] Following the catalogs folder (application_folder.cpp)
+  // Brings the rows in step with the catalogs folder as it is now: catalogs
+  // added, replaced, rewritten, renamed or removed by other programs show,
+  // with their browsers and other windows following as for the window's
+  // own changes; a file that cannot be read is reported once by name.
+  void sync_with_catalogs_folder();
   AppearanceSelection& appearance() { return appearance_; }
 
   // [SECTION] Batch Add (application_batch.cpp)
@@ -161,6 +170,20 @@ class Application {
   SettingsWindow* settings_window() const { return settings_window_.get(); }
 
  private:
+  struct FolderFollower;
+  struct FolderWait;
+  void follow_catalogs_folder();
+  void stop_following();
+  void watch_tick();
+  void note_bad_catalog_file(const StoredName& name, const FileIdentity& identity);
+  // Runs `action` (an action on the catalogs folder that does not wait for
+  // its lock) and gives `then` its outcome; while the lock is held by
+  // another program, tries again in turns of the loop with an alert that
+  // says so ("Cancel" gives up and `then` is not called).
+  void act_on_catalogs_folder(std::function<FileAction()> action, std::function<void(FileAction)> then);
+  void retry_folder_wait(FolderWait* wait);
+  void end_folder_wait(FolderWait* wait);
+
   struct RowWindows {
     std::optional<RenameDialog> rename;
     Alert* delete_alert = nullptr;
@@ -238,8 +261,14 @@ class Application {
   // Finding and exporting.
   std::unique_ptr<ResultsWindow> results_;
   std::map<uint16_t, FileDialog*> export_dialogs_;
+  // The name of each catalog as its export dialog opened.
+  std::map<uint16_t, StoredName> export_names_;
   FileDialog* results_export_dialog_ = nullptr;
   std::vector<std::unique_ptr<ExportRunner>> exports_;
+  // Following the catalogs folder, once the catalogs are loaded.
+  std::shared_ptr<FolderFollower> follower_;
+  std::vector<std::pair<StoredName, FileIdentity>> pending_bad_;
+  std::vector<std::shared_ptr<FolderWait>> folder_waits_;
 };
 
 }  // namespace vh

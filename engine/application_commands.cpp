@@ -235,14 +235,29 @@ void Application::rename_confirmed(Window* dialog_window) {
   StoredName name = rename_dialog_name(*dialog, *row);
   close_rename_dialog(catalog);
   if (name.text == row->name && name.encoding == row->name_encoding) return;
+  StoredName old_name{row->name, row->name_encoding};
   // The file first: when the file layer refuses the name, the error is
   // reported at the edge of this event and the row keeps its name.
-  rows_.rename(catalog, catalogs_folder(), name.text, name.encoding);
-  catalogs_->refresh();
-  // The catalog's browser is titled with its name.
-  if (BrowserWindow* b = browser(catalog))
-    if (CatalogRow* renamed = rows_.find_by_number(catalog))
-      b->window()->set_title_name(renamed->name, renamed->name_encoding);
+  act_on_catalogs_folder(
+      [this, catalog, name] {
+        if (!rows_.find_by_number(catalog)) return FileAction::kChanged;
+        return rows_.rename(catalog, catalogs_folder(), name.text, name.encoding, false);
+      },
+      [this, catalog, old_name](FileAction outcome) {
+        if (outcome == FileAction::kChanged) {
+          // Another program replaced or removed the catalog meanwhile: the
+          // rows follow the folder, and the catalog now of that name (if
+          // any) is asked about again.
+          sync_with_catalogs_folder();
+          if (CatalogRow* now = rows_.find_by_name(old_name.text, old_name.encoding)) open_rename_dialog(now->number);
+          return;
+        }
+        catalogs_->refresh();
+        // The catalog's browser is titled with its name.
+        if (BrowserWindow* b = browser(catalog))
+          if (CatalogRow* renamed = rows_.find_by_number(catalog))
+            b->window()->set_title_name(renamed->name, renamed->name_encoding);
+      });
 }
 
 // [SECTION] Delete Catalog
@@ -298,11 +313,27 @@ void Application::close_delete_alert(uint16_t catalog) {
 
 void Application::delete_confirmed(uint16_t catalog) {
   close_delete_alert(catalog);
-  if (!rows_.find_by_number(catalog)) return;
+  CatalogRow* row = rows_.find_by_number(catalog);
+  if (!row) return;
+  StoredName name{row->name, row->name_encoding};
   // When the file cannot be deleted the error is reported and the row stays.
-  rows_.delete_catalog(catalog, catalogs_folder());
-  close_row_windows(catalog);
-  catalogs_->refresh();
+  act_on_catalogs_folder(
+      [this, catalog] {
+        if (!rows_.find_by_number(catalog)) return FileAction::kChanged;
+        return rows_.delete_catalog(catalog, catalogs_folder(), false);
+      },
+      [this, catalog, name](FileAction outcome) {
+        if (outcome == FileAction::kChanged) {
+          // The file is not the catalog the user agreed to delete: the rows
+          // follow the folder, and the catalog now of that name (if any) is
+          // asked about again.
+          sync_with_catalogs_folder();
+          if (CatalogRow* now = rows_.find_by_name(name.text, name.encoding)) ask_delete(now->number);
+          return;
+        }
+        close_row_windows(catalog);
+        catalogs_->refresh();
+      });
 }
 
 void Application::close_row_windows(uint16_t catalog) {

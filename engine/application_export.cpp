@@ -58,6 +58,7 @@ void Application::open_catalog_export_dialog(uint16_t catalog) {
     bring_dialog_to_front(open);
     return;
   }
+  export_names_[catalog] = {row->name, row->name_encoding};
   export_dialogs_[catalog] = save_file_dialog(layer_, nullptr, nullptr, command::kExportCatalogSave,
                                               row->name + ".txt", row->name_encoding, {}, kTextType, kSaveFlags);
   if (trace) trace("export dialog " + row->name);
@@ -84,12 +85,26 @@ void Application::catalog_export_done(Window* dialog_window, uint32_t value) {
   if (it == export_dialogs_.end()) return;
   uint16_t catalog = it->first;
   export_dialogs_.erase(it);
+  StoredName asked = export_names_[catalog];
+  export_names_.erase(catalog);
   std::string path = chosen_path(dialog, value);
   const bool made_new = !path.empty() && dialog_made_new_file(dialog);
   dispose_dialog(dialog);
+  if (path.empty()) return;
+  // The catalog as it is now: one another program replaced or rewrote
+  // since the dialog opened is exported as it is now, never its old image.
+  sync_with_catalogs_folder();
   CatalogRow* row = rows_.find_by_number(catalog);
-  if (!path.empty() && !row) discard_unwritten_file(path, made_new, protected_folder());
-  if (path.empty() || !row) return;
+  if (!row) row = rows_.find_by_name(asked.text, asked.encoding);
+  if (!row) {
+    discard_unwritten_file(path, made_new, protected_folder());
+    SError gone;
+    gone.code = err::kNoSuchItemFs;
+    gone.subject = catalog_file_subject(asked.text, asked.encoding);
+    ReportError(gone);
+    return;
+  }
+  catalog = row->number;
   // The completion comes from inside the dialog's own command: a file that
   // cannot be written is reported here, not thrown back into the dialog.
   std::unique_ptr<ExportJob> job;
@@ -111,6 +126,10 @@ void Application::results_export_done(Window* dialog_window, uint32_t value) {
   const bool made_new = !path.empty() && dialog_made_new_file(dialog);
   dispose_dialog(dialog);
   if (path.empty()) return;
+  // Results of a catalog another program replaced or rewrote are left out
+  // (their items are not those of the catalog now), never read from its old
+  // image.
+  sync_with_catalogs_folder();
   // The results as listed now; a later search does not change what this
   // export writes.
   // The completion comes from inside the dialog's own command: a file that
@@ -153,6 +172,7 @@ void Application::start_export(std::unique_ptr<ExportJob> job, const std::string
 void Application::close_export_dialogs() {
   for (auto& [catalog, dialog] : export_dialogs_) dispose_dialog(dialog);
   export_dialogs_.clear();
+  export_names_.clear();
   dispose_dialog(results_export_dialog_);
   results_export_dialog_ = nullptr;
 }

@@ -66,6 +66,8 @@ void Application::run_find() {
     if (trace) trace("find waiting");
     return;
   }
+  // A catalog another program replaced or rewrote is searched as it is now.
+  sync_with_catalogs_folder();
   std::vector<CatalogRow*> scope;
   if (auto number = find_->catalog()) {
     if (CatalogRow* row = rows_.find_by_number(*number)) scope.push_back(row);

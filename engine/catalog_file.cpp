@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "services/deferred_ops.h"
 #include "services/encoding.h"
 #include "services/folder_lock.h"
@@ -18,12 +20,22 @@ std::string catalog_file_subject(std::string_view name, uint16_t encoding) {
   return "catalog file \"" + shown + "\"";
 }
 
-StoredName write_catalog_file(const ItemRef* catalogs_folder, std::string_view name, uint16_t encoding,
-                              const uint8_t* image, uint32_t length, NameClash on_clash) {
-  // The data is written before the lock is taken: the lock is held only for
-  // the short check-and-publish step.
-  PendingFile file(catalogs_folder, image, length);
-  FolderLock lock(checked_ref(catalogs_folder).path);
+namespace {
+
+// Publishes a written pending file under `name` with the folder's lock held:
+// the name clash rules of NameClash, and with kReplace the check that the
+// file replaced is the one expected.
+FileAction publish_catalog(const ItemRef* catalogs_folder, PendingFile& file, std::string_view name,
+                             uint16_t encoding, CatalogWrite& write) {
+  const std::string& folder_path = checked_ref(catalogs_folder).path;
+  std::optional<FolderLock> lock =
+      write.wait_for_lock ? std::optional<FolderLock>(std::in_place, folder_path) : FolderLock::try_lock(folder_path);
+  if (!lock) return FileAction::kBusy;
+  auto written = [&](StoredName final_name) {
+    write.written = std::move(final_name);
+    write.identity = file.identity();
+    return FileAction::kDone;
+  };
   // Catalog names are unique ignoring letter case, as the catalog rows are,
   // even where the file system tells "Disk" from "disk".
   FolderListing existing = list_folder(catalogs_folder, false);
@@ -33,24 +45,32 @@ StoredName write_catalog_file(const ItemRef* catalogs_folder, std::string_view n
     return nullptr;
   };
   const ListingEntry* old = holder(name);
-  if (!old && file.publish(name, encoding)) return {std::string(name), encoding};
-  switch (on_clash) {
+  if (!old && file.publish(name, encoding)) return written({std::string(name), encoding});
+  switch (write.on_clash) {
     case NameClash::kFail:
       ThrowErrorAbout(err::kAlreadyExists, catalog_file_subject(name, encoding));
     case NameClash::kReplace: {
+      if (write.expected.known()) {
+        // Only the file the caller showed is replaced: one put in its place
+        // by another program, or removed, is not the caller's to overwrite.
+        std::string old_file = old ? name_to_file_system(existing.name(*old), old->description.name_encoding)
+                                   : std::string();
+        std::optional<FileIdentity> now = old ? identity_at(folder_path, old_file) : std::nullopt;
+        if (!now || *now != write.expected) return FileAction::kChanged;
+      }
       if (!old || (old->description.kind & item_kind::kFolder)) break;
       StoredName old_name{std::string(existing.name(*old)), old->description.name_encoding};
       file.publish_replacing(name_to_file_system(old_name.text, old_name.encoding));
-      if (old_name.text == name && old_name.encoding == encoding) return old_name;
+      if (old_name.text == name && old_name.encoding == encoding) return written(old_name);
       // The same name in another letter case: the catalog takes the new
       // spelling when the folder allows, else keeps the old one.
       RefPtr published(open_item(Base::of(catalogs_folder), {}, old_name.text, old_name.encoding, 0));
       try {
         rename_item(published.get(), name, encoding);
       } catch (const SError&) {
-        return old_name;
+        return written(old_name);
       }
-      return {std::string(name), encoding};
+      return written({std::string(name), encoding});
     }
     case NameClash::kNumber:
       break;
@@ -62,9 +82,47 @@ StoredName write_catalog_file(const ItemRef* catalogs_folder, std::string_view n
       stem.remove_suffix(1);
   for (unsigned n = 2; n <= 99; ++n) {
     std::string numbered = std::string(stem) + number_text(n);
-    if (!holder(numbered) && file.publish(numbered, encoding)) return {numbered, encoding};
+    if (!holder(numbered) && file.publish(numbered, encoding)) return written({numbered, encoding});
   }
   ThrowErrorAbout(err::kAlreadyExists, catalog_file_subject(name, encoding));
+}
+
+}  // namespace
+
+FileAction write_catalog_file(const ItemRef* catalogs_folder, std::string_view name, uint16_t encoding,
+                                const uint8_t* image, uint32_t length, CatalogWrite& write) {
+  // The data is written before the lock is taken: the lock is held only for
+  // the short check-and-publish step.
+  PendingFile file(catalogs_folder, image, length);
+  return publish_catalog(catalogs_folder, file, name, encoding, write);
+}
+
+StoredName write_catalog_file(const ItemRef* catalogs_folder, std::string_view name, uint16_t encoding,
+                              const uint8_t* image, uint32_t length, NameClash on_clash) {
+  CatalogWrite write;
+  write.on_clash = on_clash;
+  write_catalog_file(catalogs_folder, name, encoding, image, length, write);
+  return write.written;
+}
+
+CatalogPtr read_catalog_file(const ItemRef* catalogs_folder, const StoredName& name, FileIdentity* identity) {
+  try {
+    RefPtr file(open_file(Base::of(catalogs_folder), {}, name.text, name.encoding, open_flags::kRead));
+    FileIdentity read = identity_of_fd(file->fd);
+    MappedFile mapped = map_whole_file(file->fd);
+    CatalogPtr catalog(adopt_catalog(mapped.data, mapped.length, 0));
+    if (identity) *identity = read;
+    return catalog;
+  } catch (const SError& e) {
+    SError named = e;
+    // Something that is not a plain file is not a catalog file.
+    if (named.code == err::kNoSuchFile) {
+      named = SError();
+      named.code = err::kBadFormat;
+    }
+    named.subject = catalog_file_subject(name.text, name.encoding);
+    throw named;
+  }
 }
 
 CatalogLoader::CatalogLoader(const std::string& base_folder, Handlers handlers, std::string_view folder_name)
@@ -130,6 +188,7 @@ void CatalogLoader::step() {
 void CatalogLoader::load_open_file() {
   state_ = kWaitingForBytes;
   CatalogPtr catalog;
+  file_identity_ = identity_of_fd(file_->fd);
   try {
     MappedFile mapped = map_whole_file(file_->fd);
     catalog.reset(adopt_catalog(mapped.data, mapped.length, 0));
@@ -164,6 +223,7 @@ void CatalogLoader::next_file() {
     const ListingEntry& e = listing_.entries[cursor_++];
     if (e.description.kind & (item_kind::kFolder | item_kind::kAliasFolder)) continue;
     file_name_ = {std::string(listing_.name(e)), e.description.name_encoding};
+    file_identity_ = {};
     try {
       file_.reset(start_open_file(Base::of(folder_.get()), {}, file_name_.text, file_name_.encoding, 0,
                                   completion, this));

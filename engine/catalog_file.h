@@ -11,6 +11,7 @@
 
 #include "engine/catalog.h"
 #include "services/error.h"
+#include "services/file_identity.h"
 #include "services/names.h"
 
 namespace vh {
@@ -36,6 +37,43 @@ enum class NameClash {
 // Raises 196723 when even 99 is taken, and any other file error as it comes.
 StoredName write_catalog_file(const ItemRef* catalogs_folder, std::string_view name, uint16_t encoding,
                               const uint8_t* image, uint32_t length, NameClash on_clash = NameClash::kNumber);
+
+// How an action on a catalog file that the window asks for ends: done, or
+// refused because the file is not the one the window shows, or because the
+// folder is locked by another program.
+enum class FileAction {
+  kDone,
+  // With kReplace: the file of that name is no longer the one expected (it
+  // was replaced, rewritten or removed by another program); nothing was
+  // replaced.
+  kChanged,
+  // The catalogs folder's lock is held by another program; nothing was
+  // published (the window does not wait for it on its own thread).
+  kBusy,
+};
+
+struct CatalogWrite {
+  NameClash on_clash = NameClash::kNumber;
+  // With kReplace: the identity the replaced file must still have. Unknown
+  // (a row that came from no file) replaces whatever holds the name.
+  FileIdentity expected;
+  // False: a held lock ends the write with kBusy instead of waiting.
+  bool wait_for_lock = true;
+
+  // Filled on kDone.
+  StoredName written;
+  FileIdentity identity;
+};
+
+// write_catalog_file for the window: the outcome instead of waiting or
+// replacing blindly; other errors raise as above.
+FileAction write_catalog_file(const ItemRef* catalogs_folder, std::string_view name, uint16_t encoding,
+                                const uint8_t* image, uint32_t length, CatalogWrite& write);
+
+// Reads one catalog file of the catalogs folder now, as the loading pass
+// does, and gives the identity of the file read. Raises the error the
+// loading pass reports, its subject naming the file.
+CatalogPtr read_catalog_file(const ItemRef* catalogs_folder, const StoredName& name, FileIdentity* identity);
 
 // The text that names a catalog file in messages: catalog file "Holiday".
 std::string catalog_file_subject(std::string_view name, uint16_t encoding);
@@ -85,6 +123,9 @@ class CatalogLoader {
   bool search_waiting() const { return search_waiting_; }
   // The catalogs folder (valid for the loader's life).
   const ItemRef* folder() const { return folder_.get(); }
+  // The identity of the file being read (valid inside add_row and
+  // load_failed).
+  const FileIdentity& file_identity() const { return file_identity_; }
 
  private:
   CatalogLoader(Handlers handlers) : handlers_(std::move(handlers)) {}
@@ -102,6 +143,7 @@ class CatalogLoader {
   size_t cursor_ = 0;
   RefPtr file_;
   StoredName file_name_;
+  FileIdentity file_identity_;
   bool search_waiting_ = false;
   bool listed_ = false;
 };

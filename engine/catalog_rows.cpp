@@ -28,7 +28,8 @@ bool row_before(int column, const CatalogRow& a, const CatalogRow& b) {
   }
 }
 
-CatalogRow& CatalogRows::add_row(std::string_view name, uint16_t encoding, CatalogPtr catalog) {
+CatalogRow& CatalogRows::add_row(std::string_view name, uint16_t encoding, CatalogPtr catalog,
+                                  const FileIdentity& file) {
   CatalogSummary summary = catalog_summary(catalog.get());
   auto row = std::make_unique<CatalogRow>();
   row->total_size = summary.total_size;
@@ -37,6 +38,7 @@ CatalogRow& CatalogRows::add_row(std::string_view name, uint16_t encoding, Catal
   row->item_count = summary.item_count;
   row->icon = summary.icon;
   row->catalog = std::move(catalog);
+  row->file = file;
   row->number = ++counter_;
   row->name_encoding = encoding;
   row->name = std::string(name.substr(0, std::min<size_t>(name.size(), 255)));
@@ -69,8 +71,28 @@ void CatalogRows::remove(uint16_t number) {
               rows_.end());
 }
 
-void CatalogRows::rename(uint16_t number, const ItemRef* catalogs_folder, std::string_view new_name,
-                         uint16_t encoding) {
+namespace {
+
+// The catalogs folder's lock, waited for or not.
+std::optional<FolderLock> lock_folder(const ItemRef* catalogs_folder, bool wait) {
+  const std::string& path = checked_ref(catalogs_folder).path;
+  if (!wait) return FolderLock::try_lock(path);
+  return std::optional<FolderLock>(std::in_place, path);
+}
+
+// Whether the row's file is still the one the row was read from (a row that
+// knows no file takes whatever holds its name).
+bool row_file_unchanged(const CatalogRow& row, const ItemRef* catalogs_folder) {
+  if (!row.file.known()) return true;
+  std::optional<FileIdentity> now =
+      identity_at(checked_ref(catalogs_folder).path, name_to_file_system(row.name, row.name_encoding));
+  return now && *now == row.file;
+}
+
+}  // namespace
+
+FileAction CatalogRows::rename(uint16_t number, const ItemRef* catalogs_folder, std::string_view new_name,
+                               uint16_t encoding, bool wait_for_lock) {
   CatalogRow* row = find_by_number(number);
   if (!row) ThrowError(err::kNoSuchItem);
   // Names are unique ignoring letter case, among the rows and among the
@@ -83,7 +105,9 @@ void CatalogRows::rename(uint16_t number, const ItemRef* catalogs_folder, std::s
   for (const auto& r : rows_)
     if (r.get() != row && text_equal(r->name, r->name_encoding, new_name, encoding, true))
       ThrowErrorAbout(err::kAlreadyExists, catalog_file_subject(new_name, encoding));
-  FolderLock lock(checked_ref(catalogs_folder).path);
+  std::optional<FolderLock> lock = lock_folder(catalogs_folder, wait_for_lock);
+  if (!lock) return FileAction::kBusy;
+  if (!row_file_unchanged(*row, catalogs_folder)) return FileAction::kChanged;
   FolderListing files = list_folder(catalogs_folder, false);
   for (const ListingEntry& e : files.entries)
     if (other(files.name(e), e.description.name_encoding))
@@ -93,14 +117,19 @@ void CatalogRows::rename(uint16_t number, const ItemRef* catalogs_folder, std::s
   row->name = std::string(new_name);
   row->name_encoding = encoding;
   sort_by(sort_column_);
+  return FileAction::kDone;
 }
 
-void CatalogRows::delete_catalog(uint16_t number, const ItemRef* catalogs_folder) {
+FileAction CatalogRows::delete_catalog(uint16_t number, const ItemRef* catalogs_folder, bool wait_for_lock) {
   CatalogRow* row = find_by_number(number);
   if (!row) ThrowError(err::kNoSuchItem);
+  std::optional<FolderLock> lock = lock_folder(catalogs_folder, wait_for_lock);
+  if (!lock) return FileAction::kBusy;
+  if (!row_file_unchanged(*row, catalogs_folder)) return FileAction::kChanged;
   RefPtr file(open_item(Base::of(catalogs_folder), {}, row->name, row->name_encoding, 0));
   delete_file(file.get());
   remove(number);
+  return FileAction::kDone;
 }
 
 void CatalogRows::sort_by(int column) {

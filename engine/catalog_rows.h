@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/catalog.h"
+#include "engine/catalog_file.h"
+#include "services/file_identity.h"
 #include "services/names.h"
 
 namespace vh {
@@ -26,6 +28,9 @@ struct CatalogRow {
   uint16_t icon = 0;
   uint16_t name_encoding = 0;
   std::string name;
+  // The catalog file the row was read from or written as: whoever acts on
+  // the row's file first checks that it is still this one.
+  FileIdentity file;
   // Made once when the row is added.
   std::string size_text;        // compact size: 12.3K
   std::string item_count_text;  // 12,345
@@ -50,7 +55,7 @@ class CatalogRows {
  public:
   // Fills a row from the catalog's summary, gives it the next number and
   // inserts it at its sorted place (before rows with an equal key).
-  CatalogRow& add_row(std::string_view name, uint16_t encoding, CatalogPtr catalog);
+  CatalogRow& add_row(std::string_view name, uint16_t encoding, CatalogPtr catalog, const FileIdentity& file = {});
   CatalogRow* find_by_number(uint16_t number);
   // Letter case is ignored (accents are not); the encodings must be equal.
   CatalogRow* find_by_name(std::string_view name, uint16_t encoding);
@@ -59,10 +64,16 @@ class CatalogRows {
 
   // Renames the catalog file in the catalogs folder, then the row; on a file
   // error the row keeps its name and the error is raised.
-  void rename(uint16_t number, const ItemRef* catalogs_folder, std::string_view new_name, uint16_t encoding);
+  //
+  // Both act under the catalogs folder's lock, and only on the file the row
+  // was read from: when another program replaced, rewrote or removed it
+  // since, nothing is done and the answer is kChanged. Without
+  // `wait_for_lock`, a lock held by another program answers kBusy.
+  FileAction rename(uint16_t number, const ItemRef* catalogs_folder, std::string_view new_name, uint16_t encoding,
+                    bool wait_for_lock = true);
   // Deletes the catalog file, then removes the row; on a file error the row
   // stays and the error is raised.
-  void delete_catalog(uint16_t number, const ItemRef* catalogs_folder);
+  FileAction delete_catalog(uint16_t number, const ItemRef* catalogs_folder, bool wait_for_lock = true);
 
   // Re-sorts every row by a column.
   void sort_by(int column);

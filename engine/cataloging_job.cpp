@@ -5,6 +5,7 @@
 #include "engine/catalog_layout.h"
 #include "engine/catalog_search.h"
 #include "framework/platform/event_loop.h"
+#include "services/folder_lock.h"
 #include "services/text_tables.h"
 #include "services/volumes.h"
 
@@ -27,6 +28,9 @@ size_t character_count(std::string_view text, uint16_t encoding) {
     if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
   return n;
 }
+
+// How often a job waiting for the catalogs folder's lock tries again.
+constexpr uint32_t kLockRetryMs = 200;
 
 }  // namespace
 
@@ -63,7 +67,9 @@ CatalogingJob::CatalogingJob(CatalogRows& rows, const ItemRef* catalogs_folder, 
   catalog_.reset(create_catalog(catalog_layout::kKeepTypeTexts | catalog_layout::kKeepComments));
 }
 
-CatalogingJob::~CatalogingJob() = default;
+CatalogingJob::~CatalogingJob() {
+  if (retry_) loop_.dispose_timer(retry_);
+}
 
 void CatalogingJob::begin() {
   if (rows_.find_by_name(name_.text, name_.encoding)) {
@@ -77,6 +83,7 @@ void CatalogingJob::begin() {
 void CatalogingJob::answer_clash(ClashAnswer answer) {
   if (!waiting_for_answer_ || done_) return;
   waiting_for_answer_ = false;
+  asked_ = true;
   switch (answer) {
     case ClashAnswer::kCancel:
       cancel();
@@ -90,7 +97,9 @@ void CatalogingJob::answer_clash(ClashAnswer answer) {
       if (CatalogRow* old = rows_.find_by_name(name_.text, name_.encoding)) replacing_ = old->number;
       break;
   }
-  start_scan();
+  // Asked again once the scan was complete: the catalog is stored now.
+  if (scanned_) store();
+  else start_scan();
 }
 
 void CatalogingJob::start_scan() {
@@ -135,7 +144,6 @@ void CatalogingJob::step() {
 }
 
 void CatalogingJob::complete() {
-  CatalogRow* row = nullptr;
   // A disk taken out during the scan leaves a tree with holes in it: none
   // of it is kept, and the catalog it would have replaced stays.
   if (volume_root_ && !volume_at(item_->path)) {
@@ -146,17 +154,81 @@ void CatalogingJob::complete() {
     return;
   }
   skips_ = catalog_->skips;
+  scanned_ = true;
+  store();
+}
+
+void CatalogingJob::retry_store(void* data, Timer*) { static_cast<CatalogingJob*>(data)->store(); }
+
+void CatalogingJob::store() {
+  if (done_ || waiting_for_answer_) return;
+  CatalogRow* row = nullptr;
   try {
+    // A name another program took while the scan ran is asked about, as a
+    // name taken at the start is.
+    if (window_rules_ && !asked_ && !replacing_) {
+      observer_.folder_changed();
+      if (rows_.find_by_name(name_.text, name_.encoding)) {
+        waiting_for_answer_ = true;
+        observer_.ask_clash(name_.text);
+        return;
+      }
+    }
     uint32_t length = 0;
     const uint8_t* image = catalog_image(catalog_.get(), &length);
     // A row being replaced may have been deleted meanwhile: then the new
     // catalog is simply written.
     CatalogRow* old = replacing_ ? rows_.find_by_number(replacing_) : nullptr;
-    NameClash clash = old ? NameClash::kReplace : rename_when_done_ ? NameClash::kNumber : unasked_clash_;
-    StoredName final_name = write_catalog_file(catalogs_folder_, old ? std::string_view(old->name) : name_.text,
-                                               old ? old->name_encoding : name_.encoding, image, length, clash);
+    CatalogWrite write;
+    write.on_clash = old                        ? NameClash::kReplace
+                     : rename_when_done_          ? NameClash::kNumber
+                     : window_rules_ && !asked_   ? NameClash::kFail
+                                                  : unasked_clash_;
+    if (old) write.expected = old->file;
+    write.wait_for_lock = !window_rules_;
+    switch (write_catalog_file(catalogs_folder_, old ? std::string_view(old->name) : name_.text,
+                               old ? old->name_encoding : name_.encoding, image, length, write)) {
+      case FileAction::kBusy:
+        observer_.waiting_for_folder(lock_holder_description(checked_ref(catalogs_folder_).path));
+        if (!retry_) retry_ = loop_.create_timer(retry_store, this, kLockRetryMs, false);
+        else loop_.restart_timer(retry_, kLockRetryMs, false);
+        return;
+      case FileAction::kChanged:
+        // The catalog the user agreed to replace is not the one in the
+        // folder now: the rows follow the folder, and the user is asked
+        // again if the name is still taken.
+        replacing_ = 0;
+        asked_ = false;
+        observer_.folder_changed();
+        if (rows_.find_by_name(name_.text, name_.encoding)) {
+          waiting_for_answer_ = true;
+          observer_.ask_clash(name_.text);
+          return;
+        }
+        store();
+        return;
+      case FileAction::kDone:
+        break;
+    }
     if (old) rows_.remove(replacing_);
-    row = &rows_.add_row(final_name.text, final_name.encoding, std::move(catalog_));
+    row = &rows_.add_row(write.written.text, write.written.encoding, std::move(catalog_), write.identity);
+  } catch (const SError& e) {
+    // A name taken at the last moment, with nobody asked: asked now.
+    if (window_rules_ && e.code == err::kAlreadyExists && !asked_ && !replacing_ && !rename_when_done_) {
+      observer_.folder_changed();
+      if (rows_.find_by_name(name_.text, name_.encoding)) {
+        waiting_for_answer_ = true;
+        observer_.ask_clash(name_.text);
+        return;
+      }
+      // Taken by a file that is no catalog row (a damaged catalog file):
+      // the new catalog is numbered, as it always was.
+      asked_ = true;
+      store();
+      return;
+    }
+    fail(e);
+    return;
   } catch (...) {
     fail(CurrentExceptionAsError());
     return;

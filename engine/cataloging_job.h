@@ -20,6 +20,7 @@
 namespace vh {
 
 class EventLoop;
+struct Timer;
 
 // The catalog name of a volume or folder: its display name cut to 63
 // characters, the first ":" turned into a space, trailing spaces and periods
@@ -52,6 +53,14 @@ class JobObserver {
   virtual void finished(CatalogRow* /*row*/, const SError* /*error*/) {}
   // The new row's name should be changed (the Rename Item dialog).
   virtual void ask_rename(CatalogRow& /*row*/) {}
+  // The catalog is complete but the catalogs folder is locked by another
+  // program (`holder` says which, when that can be known, else is empty):
+  // the job tries again shortly, until it is free or the job is cancelled.
+  virtual void waiting_for_folder(const std::string& /*holder*/) {}
+  // The catalogs folder holds other catalogs than the rows show (a name
+  // taken, or the catalog to replace replaced, by another program): bring
+  // the rows in step with the folder before the job decides again.
+  virtual void folder_changed() {}
 };
 
 class CatalogingJob {
@@ -72,6 +81,10 @@ class CatalogingJob {
   // asked (the name was free at the start): numbered by default; the
   // command line fails instead, so two runs never silently make "Name2".
   void set_unasked_clash(NameClash clash) { unasked_clash_ = clash; }
+  // The window's jobs: a held catalogs folder lock is waited for in turns
+  // of the loop, not by blocking, and a name another program took while
+  // the scan ran asks "Replace?" instead of being numbered silently.
+  void set_window_rules(bool on) { window_rules_ = on; }
   // Catalogues under this name instead of one made from the display name
   // (re-cataloguing a disk into its existing catalog). Call before begin().
   void set_catalog_name(const StoredName& name) { name_ = name; }
@@ -92,6 +105,10 @@ class CatalogingJob {
   void step();
   void start_scan();
   void complete();
+  // Writes the finished catalog and adds its row; asks again, or waits,
+  // when the folder is not as the job found it.
+  void store();
+  static void retry_store(void* data, Timer* timer);
   void fail(const SError& error);
   // Ejects the disk of a job that failed or was cancelled, when asked to.
   void eject_after_end();
@@ -112,6 +129,10 @@ class CatalogingJob {
   uint32_t last_items_ = 0;
   bool waiting_for_answer_ = false;
   bool done_ = false;
+  bool scanned_ = false;  // the catalog is complete and waits to be stored
+  bool window_rules_ = false;
+  bool asked_ = false;    // the user answered "Replace?" for this job
+  Timer* retry_ = nullptr;
   bool eject_however_it_ends_ = false;
   bool volume_root_ = false;  // the item is a mounted volume, which must stay mounted
   uint64_t last_update_ms_ = 0;

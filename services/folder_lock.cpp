@@ -70,6 +70,19 @@ FolderLock::FolderLock(const std::string& folder) {
   }
 }
 
+std::optional<FolderLock> FolderLock::try_lock(const std::string& folder) {
+  FolderLock lock;
+  lock.fd_ = open_lock_file(folder);
+  while (::flock(lock.fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) return std::nullopt;
+    ThrowLastOsErrorAbout(folder);
+  }
+  return lock;
+}
+
+std::string lock_holder_description(const std::string&) { return {}; }
+
 FolderLock::~FolderLock() {
   if (fd_ >= 0) ::close(fd_);
 }

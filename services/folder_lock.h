@@ -5,6 +5,7 @@
 // locked with flock, so it is released when its holder ends, even by a crash.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,13 +16,23 @@ class FolderLock {
   // Waits until the lock is free, then holds it. Raises when the lock file
   // cannot be created (a read-only folder, say).
   explicit FolderLock(const std::string& folder);
+  // Holds the lock when it is free; empty while another holds it. Raises as
+  // the constructor does.
+  static std::optional<FolderLock> try_lock(const std::string& folder);
   ~FolderLock();
+  FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
+  FolderLock& operator=(FolderLock&&) = delete;
 
  private:
+  FolderLock() = default;
   int fd_ = -1;
 };
+
+// Who holds the folder's lock now, as a user may be told ("vellumhoard-cli
+// (process 4242)"), when that can be known; empty otherwise.
+std::string lock_holder_description(const std::string& folder);
 
 // A lock on one name in a folder (a catalog name being catalogued by a
 // command-line run), so that two runs making the same catalog take turns.

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/file_identity.h"
+
 namespace vh {
 
 struct ItemRef;
@@ -43,6 +45,9 @@ class PendingFile {
   // step. `name` is a file-system name (not checked against the name rules).
   void publish_replacing(std::string_view file_system_name);
   const std::string& final_path() const { return final_path_; }
+  // The file's identity as written (publishing keeps it: a link or a
+  // rename changes neither its inode, nor its size, nor its times).
+  FileIdentity identity() const { return identity_of_fd(fd_); }
 
  private:
   void open_in(const ItemRef* folder);

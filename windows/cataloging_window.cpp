@@ -50,6 +50,7 @@ CatalogingWindow::CatalogingWindow(WindowLayer& layer, CatalogRows& rows, const 
       hooks_(std::move(hooks)),
       display_name_(display_name),
       job_(rows, catalogs_folder, layer.loop(), item, display_name, eject, *this) {
+  job_.set_window_rules(true);
   const Rect content{0, 0, kWidth, kHeight};
   // Centred a third of the way down (placement 5), cascaded when several
   // jobs run at once.
@@ -89,6 +90,17 @@ void CatalogingWindow::started(const std::string&) {
 void CatalogingWindow::progress(const ScanProgress& p) {
   folder_->set_name(p.folder_name.view(), p.folder_encoding);
   items_->set_text(number_text(p.items_found, 0));
+}
+
+void CatalogingWindow::waiting_for_folder(const std::string& holder) {
+  // Shown where the folder being read was; "Cancel" still stops the job.
+  std::string text = "Waiting for the catalogs folder";
+  text += holder.empty() ? std::string(", which another program holds") : ", which " + holder + " holds";
+  folder_->set_name(text, kEncodingRaw);
+}
+
+void CatalogingWindow::folder_changed() {
+  if (hooks_.folder_changed) hooks_.folder_changed();
 }
 
 void CatalogingWindow::ask_clash(const std::string& catalog_name) {

@@ -35,6 +35,8 @@ class CatalogingWindow : public JobObserver {
     // A command of the window or of its "Replace?" alert, for the
     // application's command handler.
     std::function<void(Window* window, uint32_t command)> command;
+    // The rows should follow the catalogs folder as it is now.
+    std::function<void()> folder_changed;
   };
 
   CatalogingWindow(WindowLayer& layer, CatalogRows& rows, const ItemRef* catalogs_folder, const ItemRef* item,
@@ -64,6 +66,8 @@ class CatalogingWindow : public JobObserver {
   void ask_clash(const std::string& catalog_name) override;
   void finished(CatalogRow* row, const SError* error) override;
   void ask_rename(CatalogRow& row) override;
+  void waiting_for_folder(const std::string& holder) override;
+  void folder_changed() override;
 
  private:
   void close_clash_alert();
