@@ -136,7 +136,7 @@ void Application::ask_before_quitting() {
 void Application::create_loader() {
   CatalogLoader::Handlers h;
   h.add_row = [this](const StoredName& name, CatalogPtr catalog) {
-    rows_.add_row(name.text, name.encoding, std::move(catalog));
+    rows_.add_row(name.text, name.encoding, std::move(catalog), loader_->file_identity());
     row_added();
   };
   h.load_failed = [this](const StoredName& name, const SError& error) {
