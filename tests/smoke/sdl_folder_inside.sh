@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The part of sdl_folder.sh that runs inside Xvfb. The program runs with its
 # trace on; every wait polls with a time limit.
-#   sdl_folder_inside.sh BUILD_DIR
+#   sdl_folder_inside.sh BUILD_DIR [SCREENSHOT_DIR]
 set -euo pipefail
 build=$1
+shots=${2:-}
 source "$(dirname "$0")/probe_lib.sh"
 
 data="$work/data"
@@ -68,7 +69,8 @@ ask=$(find_window "Delete Catalog") || fail "no Delete Catalog question"
 xdotool windowfocus --sync "$ask"
 xdotool key --delay 20 Return
 wait_line "^waiting for the catalogs folder$" 3 || fail "the delete did not wait for the lock"
-find_window "Catalogs Folder" > /dev/null || fail "no alert says the folder is held"
+held=$(find_window "Catalogs Folder") || fail "no alert says the folder is held"
+shot catalogs-folder-held "$held"
 [ -f "$cats/Music" ] || fail "Music was deleted while the folder was locked"
 # The windows answer meanwhile: Ctrl+F in the Catalogs window shows Find.
 xdotool windowfocus --sync "$main"
