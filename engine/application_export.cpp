@@ -152,6 +152,9 @@ std::string Application::protected_folder() const {
 }
 
 void Application::start_export(std::unique_ptr<ExportJob> job, const std::string& what, bool made_new) {
+  // Before the file gets its name: a catalog another program rewrote while
+  // it was read fails the export instead of publishing what was read.
+  job->before_finish = [this] { sync_with_catalogs_folder(); };
   if (trace) trace("exporting " + what + " " + std::to_string(job->total()));
   exports_.push_back(std::make_unique<ExportRunner>(
       layer_, std::move(job), [this, made_new](ExportRunner& runner, const std::optional<SError>& error) {

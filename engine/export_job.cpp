@@ -2,8 +2,10 @@
 #include "engine/export_job.h"
 
 #include "engine/catalog_record.h"
+#include "engine/catalog_file.h"
 #include "engine/export_text.h"
 #include "services/error.h"
+#include "services/file_identity.h"
 #include "services/file_types.h"
 
 namespace vh {
@@ -15,7 +17,10 @@ constexpr uint32_t kShortNumericDateTime = 0x540;
 
 ExportJob::ExportJob(CatalogRows& rows, uint16_t catalog, const std::string& path,
                      const std::string& protected_folder, bool wait_for_reader)
-    : rows_(rows), file_(path, protected_folder, wait_for_reader), dates_(kShortNumericDateTime) {
+    : rows_(rows),
+      catalogs_folder_(protected_folder),
+      file_(path, protected_folder, wait_for_reader),
+      dates_(kShortNumericDateTime) {
   CatalogRow* row = rows_.find_by_number(catalog);
   if (!row || !row->catalog) ThrowError(err::kNoSuchItem);
   catalog_number_ = catalog;
@@ -27,7 +32,11 @@ ExportJob::ExportJob(CatalogRows& rows, uint16_t catalog, const std::string& pat
 
 ExportJob::ExportJob(CatalogRows& rows, std::vector<ExportItem> items, const std::string& path,
                      const std::string& protected_folder, bool wait_for_reader)
-    : rows_(rows), file_(path, protected_folder, wait_for_reader), dates_(kShortNumericDateTime), items_(std::move(items)) {
+    : rows_(rows),
+      catalogs_folder_(protected_folder),
+      file_(path, protected_folder, wait_for_reader),
+      dates_(kShortNumericDateTime),
+      items_(std::move(items)) {
   total_ = static_cast<uint32_t>(items_.size());
   chunk_.reserve(kChunk + 4096);
 }
@@ -49,15 +58,28 @@ bool ExportJob::step(uint32_t count) {
   return true;
 }
 
+void ExportJob::check_sources() {
+  if (before_finish) before_finish();
+  // A catalog deleted meanwhile was read whole before it went; one whose
+  // file is still there but is not the one read was replaced or rewritten.
+  for (const Source& s : read_from_)
+    if (!row_holding(s.number, s.catalog) && !catalogs_folder_.empty() &&
+        identity_at(catalogs_folder_, name_to_file_system(s.name.text, s.name.encoding)))
+      ThrowErrorAbout(err::kNoSuchItem, catalog_file_subject(s.name.text, s.name.encoding) +
+                                            " (changed by another program while it was exported)");
+}
+
 bool ExportJob::write(uint32_t count) {
   if (next_ >= total_) {
     flush();
+    check_sources();
     return true;
   }
   uint32_t end = total_ - next_ < count ? total_ : next_ + count;
   if (catalog_number_) step_catalog(end);
   else step_results(end);
   if (chunk_.size() >= kChunk || next_ >= total_) flush();
+  if (next_ >= total_) check_sources();
   return next_ >= total_;
 }
 
@@ -79,6 +101,7 @@ void ExportJob::step_catalog(uint32_t end) {
   if (!row) ThrowErrorAbout(err::kNoSuchItem, "the catalog exported was deleted or replaced");
   const Catalog& c = checked_catalog(catalog_);
   if (!paths_) {
+    read_from_.push_back({*catalog_number_, catalog_, {row->name, row->name_encoding}});
     paths_.emplace(catalog_);
     current_name_ = utf8_catalog_name(row->name, row->name_encoding);
   }
@@ -118,6 +141,7 @@ void ExportJob::step_results(uint32_t end) {
       if (!row || !row->catalog) continue;  // its catalog is gone: no line
       current_number_ = item.catalog;
       current_ = row->catalog.get();
+      read_from_.push_back({current_number_, current_, {row->name, row->name_encoding}});
       current_name_ = utf8_catalog_name(row->name, row->name_encoding);
       paths_.emplace(current_);
     }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +63,12 @@ class ExportJob {
   void commit();
   // Everything at once.
   void run();
+  // Called once every line is written, before the file is given its name:
+  // the window brings its rows in step with the catalogs folder there, and
+  // a catalog read for the export that was replaced or rewritten meanwhile
+  // then fails the export (its lines may have come from a file cut short or
+  // overwritten under them) instead of publishing them.
+  std::function<void()> before_finish;
 
  private:
   void flush();
@@ -70,8 +77,17 @@ class ExportJob {
   // The row of a catalog number when it still holds `catalog` (null when
   // the catalog was deleted or replaced since).
   CatalogRow* row_holding(uint16_t number, const Catalog* catalog);
+  void check_sources();
 
   CatalogRows& rows_;
+  // Every catalog lines were read from.
+  struct Source {
+    uint16_t number;
+    const Catalog* catalog;
+    StoredName name;
+  };
+  std::vector<Source> read_from_;
+  std::string catalogs_folder_;
   ExportFile file_;
   DateFormatter dates_;
   std::string chunk_;

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "engine/commands.h"
+#include "engine/export_job.h"
 #include "engine/export_text.h"
 #include "services/folder_lock.h"
 #include "support/cli_runner.h"
@@ -177,6 +178,28 @@ TEST_F(FolderTest, ACatalogRewrittenInPlaceIsReadAgainAndATruncatedOneIsReported
   type_name("f39");
   run_find();
   EXPECT_EQ(listed(), std::vector<std::string>{"Large:f39"});
+}
+
+TEST_F(FolderTest, AnExportOfACatalogRewrittenWhileItIsReadIsNotPublished) {
+  companion_add("A", "Photos", 300);
+  companion_add("B", "Other", 20);
+  start();
+  std::string out = dir / "out.txt";
+  ExportJob job(app->rows(), app->rows().find_by_name("Photos", 0)->number, out, catalogs_path());
+  job.before_finish = [&] { app->sync_with_catalogs_folder(); };
+  EXPECT_FALSE(job.write(100));
+  // Another catalog copied over it in place, as `cp` does.
+  ASSERT_EQ(test::shell("cp '" + file_of("Other") + "' '" + file_of("Photos") + "'").status, 0);
+  EXPECT_THROW(job.step(1'000'000), SError);
+  EXPECT_FALSE(exists(out));
+  // Deleted instead: what was read is whole, and is written.
+  ExportJob second(app->rows(), app->rows().find_by_name("Other", 0)->number, out, catalogs_path());
+  second.before_finish = [&] { app->sync_with_catalogs_folder(); };
+  EXPECT_FALSE(second.write(10));
+  EXPECT_TRUE(second.write(100));
+  ASSERT_EQ(cli(cats() + " delete Other").status, 0);
+  second.commit();
+  EXPECT_NE(test::read_whole(out).find("f19"), std::string::npos);
 }
 
 TEST_F(FolderTest, ASearchRightAfterAChangeSeesTheCatalogAsItIsNow) {
