@@ -47,7 +47,8 @@ class AlertRoot : public Container {
       return entry.has(Mod::kShortcutByCode) ? k == code_of(e.code) : k == unshifted_character(code_of(e.code));
     };
     bool enter = e.code == Key::kReturn || e.code == Key::kKeypadEnter;
-    if ((enter && !(r.flags & 0x01)) || matches(0)) {
+    bool commandless = std::all_of(r.commands, r.commands + alert->layout.buttons, [](uint32_t c) { return c == 0; });
+    if ((enter && (!(r.flags & 0x01) || commandless)) || matches(0)) {
       alert->choose(1, e.modifiers);
       return;
     }
@@ -56,7 +57,10 @@ class AlertRoot : public Container {
         alert->choose(i + 1, e.modifiers);
         return;
       }
-    if (e.code == Key::kEscape && alert->layout.buttons == 1 && !(r.flags & 0x01)) alert->choose(1, e.modifiers);
+    if (e.code != Key::kEscape) return;
+    // Escape answers an alert of one button, and one whose buttons carry no
+    // command (it only tells something): such an alert is never left open.
+    if ((alert->layout.buttons == 1 && !(r.flags & 0x01)) || commandless) alert->choose(1, e.modifiers);
   }
   // While the alert's window is inactive its buttons show their inactive
   // look. The root's own state is 6 exactly when the window is active.
@@ -112,7 +116,14 @@ AlertLayout layout_alert(const AlertRequest& request) {
 void Alert::choose(int n, uint32_t modifiers) {
   if (n < 1 || n > layout.buttons) return;
   uint32_t command = request.commands[n - 1];
-  if (command == 0) return;
+  if (command == 0) {
+    // A button that carries no command answers the alert: it closes, and
+    // the callback (taken first: closing destroys it) hears which button.
+    auto callback = request.on_choose;
+    close_alert(this);
+    if (callback) callback(n, 0);
+    return;
+  }
   if (request.on_choose) {
     request.on_choose(n, command);
     return;

@@ -335,6 +335,44 @@ TEST_F(WindowTest, AlertKeysAndChoices) {
   EXPECT_TRUE(open_alerts().empty());
 }
 
+// An alert whose buttons carry no command only tells something: every way
+// of answering it closes it, with or without a callback, whatever its flags.
+TEST_F(WindowTest, AnAlertWhoseButtonsCarryNoCommandClosesHoweverItIsAnswered) {
+  enum class Answer { kButton1, kButton2, kReturn, kEscape };
+  struct Case {
+    int buttons;
+    bool callback;
+    uint16_t flags;
+    Answer answer;
+  };
+  const Case cases[] = {
+      {1, false, 0, Answer::kButton1}, {1, false, 0, Answer::kReturn},     {1, false, 0, Answer::kEscape},
+      {1, true, 0, Answer::kButton1},  {1, true, 0, Answer::kReturn},      {1, true, 0, Answer::kEscape},
+      {2, false, 0, Answer::kButton2}, {2, false, 0, Answer::kEscape},     {2, true, 0, Answer::kButton2},
+      {2, true, 0, Answer::kEscape},   {1, false, 0x01, Answer::kReturn},  {1, false, 0x01, Answer::kEscape},
+  };
+  for (const Case& c : cases) {
+    AlertRequest r;
+    r.message = "No items found.";
+    if (c.buttons == 2) r.button_titles[1] = "Later";
+    r.flags = c.flags;
+    int heard = 0;
+    if (c.callback) r.on_choose = [&](int, uint32_t) { ++heard; };
+    Alert* a = open_alert(layer, r);
+    settle();
+    switch (c.answer) {
+      case Answer::kButton1: a->choose(1); break;
+      case Answer::kButton2: a->choose(2); break;
+      case Answer::kReturn: platform.key(a->window->native.handle, code_of(Key::kReturn)); break;
+      case Answer::kEscape: platform.key(a->window->native.handle, code_of(Key::kEscape)); break;
+    }
+    EXPECT_TRUE(open_alerts().empty()) << c.buttons << " buttons, answer " << static_cast<int>(c.answer);
+    EXPECT_EQ(heard, c.callback ? 1 : 0);
+    while (!open_alerts().empty()) close_alert(open_alerts().back().get());
+  }
+  EXPECT_TRUE(commands.empty());
+}
+
 TEST_F(WindowTest, ErrorAlertsOpenRealAlerts) {
   install_alert_presenter(layer);
   SError e;
