@@ -6,6 +6,7 @@
 
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
+#include "framework/views/focus.h"
 #include "framework/views/load_window.h"
 #include "framework/views/resource_container.h"
 #include "framework/views/text_box.h"
@@ -118,6 +119,9 @@ void FindWindow::forget_catalog() {
 
 void FindWindow::select_name() {
   auto* box = static_cast<TextBox*>(full_ ? nam2_ : nam1_);
+  // The words typed next go to the name, wherever the focus was left (a
+  // size or date box of the full panel).
+  if (auto* root = dynamic_cast<Container*>(window_->root())) focus_view(*root, box);
   box->select(0, box->text().size());
 }
 

@@ -3,6 +3,9 @@
 // nothing found, Return, and a search asked for while the catalogs load.
 #include <gtest/gtest.h>
 
+#include "framework/views/container.h"
+#include "framework/views/focus.h"
+
 #include "services/date_time.h"
 #include "windows/find_fixture.h"
 
@@ -318,6 +321,24 @@ TEST_F(FindTest, ShowingTheWindowSelectsTheNameTyped) {
   EXPECT_EQ(name->engine.selection_start(), 0u);
   EXPECT_EQ(name->engine.selection_end(), 5u);
   EXPECT_EQ(layer->active_window(), find().window());
+}
+
+TEST_F(FindTest, FindPutsTheFocusInTheNameBoxOfThePanelShownWhereverItWasLeft) {
+  command(command::kFindMoreOrLess, find().window());
+  ASSERT_TRUE(find().full_panel());
+  auto* root = dynamic_cast<Container*>(find().window()->root());
+  ASSERT_NE(root, nullptr);
+  auto* name = static_cast<TextBox*>(find().window()->find_view(test::FindFixture::id("nam2")));
+  for (const char* other : {"sizl", "dtml"}) {
+    focus_view(*root, find().window()->find_view(test::FindFixture::id(other)));
+    ASSERT_NE(focused_leaf(*root), name);
+    // Ctrl+F, and "Find..." on a catalog row.
+    command(command::kFindEveryCatalog);
+    EXPECT_EQ(focused_leaf(*root), name) << other;
+    focus_view(*root, find().window()->find_view(test::FindFixture::id(other)));
+    command(command::kFindInCatalog, catalogs().window(), 0);
+    EXPECT_EQ(focused_leaf(*root), name) << other;
+  }
 }
 
 TEST_F(FindTest, ASearchAskedForWhileTheCatalogsLoadRunsWhenTheyAreLoaded) {
