@@ -14,6 +14,7 @@
 #include "services/error.h"
 #include "services/file_types.h"
 #include "services/folder_listing.h"
+#include "services/link_rule.h"
 #include "services/posix_io.h"
 #include "services/volumes.h"
 
@@ -234,6 +235,12 @@ ItemRef* create_file(Base base, ItemPath path, std::string_view name, uint16_t e
   int creation = (flags & open_flags::kReplace) ? O_CREAT | O_TRUNC
                  : (flags & open_flags::kOpenExisting) ? O_CREAT
                                                        : O_CREAT | O_EXCL;
+  // Opening an existing name follows a link there: only one that may be
+  // followed, and the file is opened by its resolved path.
+  if (!(creation & O_EXCL)) {
+    full = resolve_links_safely(full);
+    creation |= O_NOFOLLOW;
+  }
   int fd = open_with_flags(full, flags | open_flags::kWrite, creation);
   if (fd < 0) ThrowLastOsError();
   return new_ref(full, kRefFile, flags, fd);
