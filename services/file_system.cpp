@@ -3,6 +3,7 @@
 #include "services/file_system.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -174,9 +175,29 @@ ItemRef* open_item(Base base, ItemPath path, std::string_view name, uint16_t enc
   return new_ref(full, kRefFile, flags, fd);
 }
 
+// Looks at what a path names before opening it: a path-only descriptor
+// opens nothing (a device, a pipe), and the file is then opened through it,
+// so what was looked at is what gets opened.
+int open_plain_file(const std::string& full, uint32_t flags) {
+  int path_fd = ::open(full.c_str(), O_PATH | O_CLOEXEC);
+  if (path_fd < 0) return -1;
+  struct stat st {};
+  if (fstat(path_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(path_fd);
+    ThrowErrorAbout(196714, full);
+  }
+  char proc[64];
+  std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", path_fd);
+  int fd = open_with_flags(proc, flags, 0);
+  int error = errno;
+  ::close(path_fd);
+  errno = error;
+  return fd;
+}
+
 ItemRef* open_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags) {
   std::string full = resolve_or_throw(base, path, name, encoding, err::kNoSuchFile);
-  int fd = open_with_flags(full, flags, 0);
+  int fd = (flags & open_flags::kPlainFileOnly) ? open_plain_file(full, flags) : open_with_flags(full, flags, 0);
   if (fd < 0) {
     int e = errno;
     struct stat st {};

@@ -31,6 +31,9 @@ inline constexpr uint32_t kNoParentIsFine = 0x10;
 inline constexpr uint32_t kReplace = 0x20;
 inline constexpr uint32_t kOpenExisting = 0x40;
 inline constexpr uint32_t kRetryReadOnly = 0x100;
+// open_file: only a plain file (links followed) is opened; anything else
+// raises 196714 without being opened, so no device acts on an open.
+inline constexpr uint32_t kPlainFileOnly = 0x200;
 inline constexpr uint32_t kSecondStream = 0x4000;  // no second data stream on Linux
 }  // namespace open_flags
 
