@@ -201,6 +201,29 @@ TEST_F(CliRobustness, NamesFromDisksNeverReachTheTerminalRaw) {
   EXPECT_TRUE(contains(list.out, "{\"name\":\"Odd\",\"size\":3,\"items\":1,\"cataloged\":\"")) << list.out;
 }
 
+// A name cannot turn the rest of a terminal line around: the direction
+// controls in it are shown as escapes, in every human listing.
+TEST_F(CliRobustness, DirectionControlsInNamesAreShownEscaped) {
+  std::string name = "invoice\xE2\x80\xAE" "fdp.exe";  // U+202E: "invoiceexe.pdf" on screen
+  dir.write("Turned/" + name, "abc");
+  dir.mkdir("Turned/in\xE2\x81\xA7side");
+  ASSERT_EQ(cli(cats() + " add " + at("Turned")).status, 0);
+  Result found = cli(cats() + " find invoice", false);
+  EXPECT_EQ(found.status, 0);
+  EXPECT_TRUE(contains(found.out, "Turned\tinvoice\\u202efdp.exe\t3\t")) << found.out;
+  Result shown = cli(cats() + " show Turned", false);
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_TRUE(contains(shown.out, "invoice\\u202efdp.exe")) << shown.out;
+  EXPECT_TRUE(contains(shown.out, "in\\u2067side")) << shown.out;
+  for (const Result& r : {found, shown}) {
+    EXPECT_EQ(r.out.find("\xE2\x80\xAE"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\xE2\x81\xA7"), std::string::npos) << r.out;
+  }
+  // Machine output keeps the name as it is.
+  Result json = cli(cats() + " find invoice --json", false);
+  EXPECT_TRUE(contains(json.out, name)) << json.out;
+}
+
 TEST_F(CliRobustness, WriteErrorsOnStandardOutputFail) {
   for (const char* command : {"list", "find beach", "show Photos", "export Photos -", "list --json"}) {
     Result r = cli(cats() + " " + command + " 2>&1 >/dev/full", false);
