@@ -65,6 +65,8 @@ ExportFile::ExportFile(const std::string& path, const std::string& protected_fol
     RethrowAbout(parts.folder);
   }
   if (dir->kind != kRefFolder) ThrowErrorAbout(kNotAFolder, parts.folder);
+  // What an export that was cut short (a crash, a power cut) left here.
+  remove_stale_pending_files(parts.folder);
   try {
     pending_ = std::make_unique<PendingFile>(dir.get());
   } catch (...) {

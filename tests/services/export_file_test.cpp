@@ -3,8 +3,11 @@
 #include "services/export_file.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "services/error.h"
 #include "services/file_system.h"
@@ -124,6 +127,44 @@ TEST_F(SharedFolder, SavingThroughAnotherUsersLinkIsRefusedToo) {
   link_by(::geteuid(), secret, "mine.txt");
   RefPtr mine(create_file(Base::of(folder.get()), {}, "mine.txt", 0, open_flags::kOpenExisting));
   EXPECT_EQ(mine->path, secret);
+}
+
+// Where a folder has no unnamed files an export writes a hidden temporary
+// file beside its target, which a crash leaves behind: the next export into
+// that folder removes it, and nothing else.
+TEST(ExportLeftovers, TheNextExportIntoTheFolderRemovesOnlyThoseOfDeadWriters) {
+  test::TempDir dir;
+  pid_t dead_pid = ::fork();
+  if (dead_pid == 0) ::_exit(0);
+  ASSERT_GT(dead_pid, 0);
+  ::waitpid(dead_pid, nullptr, 0);
+  const std::string dead = std::to_string(dead_pid), live = std::to_string(::getpid());
+  const std::string stale = ".vellumhoard-" + dead + "-3.part";
+  dir.write(stale, "half an export");
+  std::vector<std::string> kept = {
+      ".vellumhoard-" + live + "-9.part",  // still being written
+      ".vellumhoard-" + dead + "-3.part.txt", ".vellumhoard-" + dead + "-x.part", ".vellumhoard-" + dead + ".part",
+      ".vellumhoard-" + dead + "-3-4.part",   ".vellumhoard-" + dead + "x-3.part", ".vellumhoard-" + dead + "-.part",
+      "vellumhoard-" + dead + "-3.part",     ".vellumhoard--3.part",              ".vellumhoard-0-3.part",
+      "notes.txt"};
+  for (const std::string& name : kept) dir.write(name, "kept");
+  // Named like ours but not a plain file of ours.
+  const std::string theirs = ".vellumhoard-" + dead + "-5.part", link = ".vellumhoard-" + dead + "-6.part",
+                    folder = ".vellumhoard-" + dead + "-7.part";
+  dir.write(theirs, "another user's");
+  ASSERT_EQ(::lchown((dir / theirs).c_str(), kNobody, kNobody), 0);
+  dir.symlink("notes.txt", link);
+  dir.mkdir(folder);
+  kept.insert(kept.end(), {theirs, link, folder});
+
+  export_text(dir / "out.txt", "text");
+  EXPECT_NE(::access((dir / stale).c_str(), F_OK), 0) << "the leftover stayed";
+  for (const std::string& name : kept) {
+    struct stat st {};
+    EXPECT_EQ(::lstat((dir / name).c_str(), &st), 0) << name << " was removed";
+  }
+  EXPECT_EQ(test::read_whole(dir / "out.txt"), "text");
+  EXPECT_EQ(test::entries_in(dir.path()), kept.size() + 1);
 }
 
 }  // namespace
