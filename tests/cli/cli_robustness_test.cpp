@@ -158,6 +158,24 @@ TEST_F(CliRobustness, OptionFormsAndDates) {
   EXPECT_EQ(cli(cats() + " find beach --modified-to 2000-01-01").status, 1);
 }
 
+// A date option that is no date is refused, naming the option and the
+// text, never read as some day and searched.
+TEST_F(CliRobustness, DateOptionsThatAreNoDateAreRefused) {
+  for (const char* text : {"0", "99", "1/2", "Feb 30", "32 Jan 2030", "12345678901234567890"}) {
+    for (const char* option : {"--modified-from", "--created-to"}) {
+      Result r = cli(cats() + " find beach " + option + " '" + text + "'");
+      EXPECT_EQ(r.status, 2) << option << " " << text << "\n" << r.out;
+      EXPECT_TRUE(contains(r.out, std::string(option) + " \"" + text + "\" is not a date")) << r.out;
+    }
+  }
+  // The forms --help names.
+  for (const char* text : {"2003-03-05", "2003-03-05T14:30", "5 Mar 2003", "2003/3/5"}) {
+    Result r = cli(cats() + " find beach --modified-from '" + text + "'");
+    EXPECT_EQ(r.status, 0) << text << "\n" << r.out;
+    EXPECT_TRUE(contains(r.out, "Photos\tbeach.jpg\t5\t")) << text << "\n" << r.out;
+  }
+}
+
 TEST_F(CliRobustness, TheCatalogsFolderMustExist) {
   Result missing = cli("--catalogs " + at("no-such-folder") + " list");
   EXPECT_EQ(missing.status, 1);
