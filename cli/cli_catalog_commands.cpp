@@ -373,7 +373,10 @@ int command_check(Context& context, const Args& args) {
   if (!o.error().empty()) return usage_error(o.error(), "check");
   if (!o.operands().empty()) return usage_error("check takes no arguments", "check");
   if (!context.load_catalogs()) return kFailed;
-  size_t bad = context.damaged().size();
+  // A file the system would not let us read is not known to be damaged.
+  size_t unreadable = 0;
+  for (const Context::Damaged& d : context.damaged()) unreadable += d.unreadable();
+  size_t bad = context.damaged().size() - unreadable;
   for (const auto& row : context.rows().rows()) {
     std::optional<std::string> problem = check_catalog(row->catalog.get());
     if (!problem) continue;
@@ -381,10 +384,11 @@ int command_check(Context& context, const Args& args) {
     std::fprintf(stderr, "catalog file \"%s\" is damaged: %s\n", printable(row->name, row->name_encoding).c_str(),
                  problem->c_str());
   }
-  std::printf("%zu catalog%s checked, %zu damaged\n", context.rows().size() + context.damaged().size(),
-              context.rows().size() + context.damaged().size() == 1 ? "" : "s", bad);
+  size_t checked = context.rows().size() + context.damaged().size();
+  std::printf("%zu catalog%s checked, %zu damaged, %zu unreadable\n", checked, checked == 1 ? "" : "s", bad,
+              unreadable);
   if (!stdout_ok()) return kFailed;
-  return bad ? kFailed : kOk;
+  return bad || unreadable ? kFailed : kOk;
 }
 
 }  // namespace vh::cli

@@ -74,8 +74,8 @@ const Command kCommands[] = {
      "Deletes a catalog and its file.\n"},
     {"check", command_check,
      "usage: vellumhoard-cli check\n"
-     "Reads every catalog file and checks every item; names each damaged one. Exits with 1\n"
-     "when any is damaged.\n"},
+     "Reads every catalog file and checks every item; names each damaged one, and each one the\n"
+     "system would not let it read (unreadable, not damaged). Exits with 1 when any is either.\n"},
     {"volumes", command_volumes,
      "usage: vellumhoard-cli volumes\n"
      "Lists the mounted volumes: name, kind, capacity, used, mount point.\n"},

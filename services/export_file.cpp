@@ -18,6 +18,7 @@ namespace {
 constexpr uint32_t kIsFolder = 196714;
 constexpr uint32_t kNotAFile = 196714;  // "Expected file, but got something else."
 constexpr uint32_t kNotAFolder = 196715;
+constexpr uint32_t kDeniedByFileSystem = 196727;
 }  // namespace
 
 ExportFile::ExportFile(const std::string& path, const std::string& protected_folder, bool wait_for_reader) {
@@ -70,7 +71,15 @@ ExportFile::ExportFile(const std::string& path, const std::string& protected_fol
   try {
     pending_ = std::make_unique<PendingFile>(dir.get());
   } catch (...) {
-    RethrowAbout(target_);
+    // The file asked for names the error, not its folder.
+    SError e = CurrentExceptionAsError();
+    e.subject = target_;
+    // The folder is there, yet no file can be made in it (/proc, /sys).
+    if (e.platform_error == ENOENT) {
+      e.code = kDeniedByFileSystem;
+      e.subject += " (no new file can be made in " + parts.folder + ")";
+    }
+    throw e;
   }
   name_ = parts.name;
   // A file written over keeps its permissions.

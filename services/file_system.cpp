@@ -295,7 +295,15 @@ std::string resolved_path(const std::string& path) {
 }
 
 ItemRef* open_link_target(const ItemRef* link, StoredName* name_out, uint32_t* kind_out) {
-  return open_by_full_path(resolved_path(checked_ref(link).path), 0, name_out, kind_out);
+  const std::string& path = checked_ref(link).path;
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) {
+    if (errno == ENOENT) ThrowErrorAbout(196717, path);  // "Cannot find alias target."
+    ThrowLastOsErrorAbout(path);  // a loop of links, say
+  }
+  std::string target(real);
+  std::free(real);
+  return open_by_full_path(target, 0, name_out, kind_out);
 }
 
 std::string absolute_path(std::string_view path) {

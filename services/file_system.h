@@ -117,7 +117,8 @@ std::string absolute_path(std::string_view path);
 // when it cannot be resolved (it does not exist).
 std::string resolved_path(const std::string& path);
 // What a link stands for, as a new reference: its target, links followed to
-// the end. `name_out` and `kind_out` as for open_by_full_path.
+// the end. `name_out` and `kind_out` as for open_by_full_path. Raises 196717
+// about the link when its target is missing, ELOOP for a loop of links.
 ItemRef* open_link_target(const ItemRef* link, StoredName* name_out = nullptr, uint32_t* kind_out = nullptr);
 // For paths handed over by the platform (dropped files, command lines);
 // relative paths are made absolute first.

@@ -419,6 +419,51 @@ TEST_F(CliRobustness, UpdateAndCheck) {
   EXPECT_TRUE(contains(bad.out, "3 catalogs checked, 2 damaged")) << bad.out;
 }
 
+// A failure names the file it is about and says what really happened.
+TEST_F(CliRobustness, ErrorsNameTheFileAndTheRealReason) {
+  dir.symlink("loop-b", "loop-a");
+  dir.symlink("loop-a", "loop-b");
+  struct Case {
+    std::string arguments;
+    std::vector<std::string> said;
+  } cases[] = {
+      {" export Photos /proc/version", {"/proc/version (no new file can be made in /proc)", "Access Denied"}},
+      {" export Photos " + at("loop-a"), {dir / "loop-a", "loop of links"}},
+      {" export Photos " + at("loop-a/x.txt"), {dir / "loop-a", "loop of links"}},
+      {" export Photos " + at("Photos/beach.jpg/x.txt"), {dir / "Photos/beach.jpg", "not a folder"}},
+      {" add " + at("loop-a"), {dir / "loop-a", "loop of links"}},
+  };
+  for (const Case& c : cases) {
+    Result r = cli(cats() + c.arguments);
+    EXPECT_EQ(r.status, 1) << c.arguments << "\n" << r.out;
+    for (const std::string& part : c.said) EXPECT_TRUE(contains(r.out, part)) << c.arguments << "\n" << r.out;
+    EXPECT_FALSE(contains(r.out, "does not exist")) << c.arguments << "\n" << r.out;
+    EXPECT_FALSE(contains(r.out, "unknown error")) << c.arguments << "\n" << r.out;
+  }
+  Result looped = cli("--catalogs " + at("loop-a") + " list");
+  EXPECT_EQ(looped.status, 1);
+  EXPECT_TRUE(contains(looped.out, dir / "loop-a" + ": It leads through a loop of links.")) << looped.out;
+}
+
+// A catalog file the system will not let us read may be whole: check calls
+// it unreadable, not damaged.
+TEST_F(CliRobustness, CheckTellsUnreadableFromDamaged) {
+  dir.write("cats/Locked", test::read_whole(dir / "cats/Photos"));
+  ::chmod((dir / "cats/Locked").c_str(), 0);
+  ::chmod(dir.path().c_str(), 0755);
+  ::chmod((dir / "cats").c_str(), 0755);
+  std::string as_nobody = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+  Result r = shell(as_nobody + VH_CLI_PATH + " " + cats() + " check");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "catalog file \"Locked\" is unreadable: Access Denied.")) << r.out;
+  EXPECT_TRUE(contains(r.out, "2 catalogs checked, 0 damaged, 1 unreadable")) << r.out;
+  // Damaged and unreadable together.
+  dir.write("cats/Broken", "%ViZ and then nothing that makes sense at all");
+  Result both = shell(as_nobody + VH_CLI_PATH + " " + cats() + " check");
+  EXPECT_EQ(both.status, 1) << both.out;
+  EXPECT_TRUE(contains(both.out, "3 catalogs checked, 1 damaged, 1 unreadable")) << both.out;
+}
+
 TEST_F(CliRobustness, NamesOutsideWindows1252PrintAsTheyAre) {
   std::string omega = "\xCE\xA9mega";  // "Ωmega"
   dir.write("x/" + omega + "/file.txt", "1");
