@@ -1,12 +1,12 @@
 // list, find, show, export, rename, delete, check: the commands that read
 // or change catalogs.
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <functional>
 #include <optional>
 
 #include "cli/cli_commands.h"
+#include "cli/cli_dates.h"
 #include "cli/cli_output.h"
 #include "engine/catalog_check.h"
 #include "engine/catalog_search.h"
@@ -84,41 +84,6 @@ std::optional<uint64_t> whole_number(const std::string& text) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
-}
-
-// ISO dates (2003-03-05, 2003-03-05T14:07 or with seconds) as people type
-// them in a terminal, local time. `has_time` tells whether a time was given.
-std::optional<TimeValue> iso_date_value(const std::string& text, bool& has_time) {
-  int year, month, day, hour = 0, minute = 0, second = 0, used = 0;
-  char separator = 0;
-  has_time = false;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &year, &month, &day, &used) != 3) return std::nullopt;
-  if (static_cast<size_t>(used) != text.size()) {
-    int more = 0;
-    if (std::sscanf(text.c_str() + used, "%c%2d:%2d%n", &separator, &hour, &minute, &more) != 3 ||
-        (separator != 'T' && separator != ' '))
-      return std::nullopt;
-    used += more;
-    if (text[static_cast<size_t>(used)] == ':') {
-      more = 0;
-      if (std::sscanf(text.c_str() + used, ":%2d%n", &second, &more) != 1) return std::nullopt;
-      used += more;
-    }
-    if (static_cast<size_t>(used) != text.size()) return std::nullopt;
-    has_time = true;
-  }
-  if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
-    return std::nullopt;
-  DateRecord d;
-  d.year = static_cast<int16_t>(year);
-  d.month = static_cast<int16_t>(month);
-  d.day = static_cast<int16_t>(day);
-  d.hour = static_cast<int16_t>(hour);
-  d.minute = static_cast<int16_t>(minute);
-  d.second = static_cast<int16_t>(second);
-  TimeValue value = from_date_record(d);
-  if (value == 0 || to_date_record(value).day != day) return std::nullopt;  // 31 Feb
-  return value - int64_t{zone_offset()} * 1000;
 }
 
 }  // namespace
@@ -206,31 +171,24 @@ int command_find(Context& context, const Args& args) {
     (std::string_view(name) == "--size-min" ? criteria.size_from : criteria.size_to) = *kb * 1024;
   }
   if (o.value("--size-min") && !o.value("--size-max")) criteria.size_to = UINT64_MAX;
-  struct DateOption {
+  struct DateBound {
     const char* name;
     TimeValue* target;
     bool upper;
   };
-  for (DateOption d : {DateOption{"--modified-from", &criteria.modified_from, false},
-                       DateOption{"--modified-to", &criteria.modified_to, true},
-                       DateOption{"--created-from", &criteria.created_from, false},
-                       DateOption{"--created-to", &criteria.created_to, true}}) {
+  for (DateBound d : {DateBound{"--modified-from", &criteria.modified_from, false},
+                      DateBound{"--modified-to", &criteria.modified_to, true},
+                      DateBound{"--created-from", &criteria.created_from, false},
+                      DateBound{"--created-to", &criteria.created_to, true}}) {
     auto v = o.value(d.name);
     if (!v) continue;
-    bool has_time = false;
-    std::optional<TimeValue> t = iso_date_value(*v, has_time);
-    // A text in the ISO shape that is not a real date is not read any other way.
-    bool iso_shape = v->size() >= 6 && std::isdigit(static_cast<unsigned char>((*v)[0])) && (*v)[4] == '-';
-    // Every date has a number in it; the parser would read a text without
-    // one as some day all the same.
-    bool has_digit = v->find_first_of("0123456789") != std::string::npos;
-    if (!t && !iso_shape && has_digit) {
-      TimeValue parsed = parse_date(Utf8ToCp1252Lossy(*v), date_flags::kFromLocal);
-      if (parsed != 0) t = parsed;
-    }
-    if (!t) return usage_error(std::string(d.name) + " \"" + escaped(*v) + "\" is not a date", "find");
+    std::optional<DateOption> t = read_date_option(*v);
+    if (!t)
+      return usage_error(std::string(d.name) + " \"" + escaped(*v) +
+                             "\" is not a date (write it like 2003-03-05, 2003-03-05T14:30, \"5 Mar 2003\" or 2003/3/5)",
+                         "find");
     // A to-date without a time includes its whole day.
-    *d.target = d.upper && !has_time ? *t + 86'400'000 : *t;
+    *d.target = d.upper && !t->has_time ? t->value + 86'400'000 : t->value;
   }
   if (criteria.modified_from && !criteria.modified_to) criteria.modified_to = INT64_MAX;
   if (criteria.created_from && !criteria.created_to) criteria.created_to = INT64_MAX;
@@ -427,7 +385,10 @@ int command_check(Context& context, const Args& args) {
   if (!o.error().empty()) return usage_error(o.error(), "check");
   if (!o.operands().empty()) return usage_error("check takes no arguments", "check");
   if (!context.load_catalogs()) return kFailed;
-  size_t bad = context.damaged().size();
+  // A file the system would not let us read is not known to be damaged.
+  size_t unreadable = 0;
+  for (const Context::Damaged& d : context.damaged()) unreadable += d.unreadable();
+  size_t bad = context.damaged().size() - unreadable;
   for (const auto& row : context.rows().rows()) {
     std::optional<std::string> problem = check_catalog(row->catalog.get());
     if (!problem) continue;
@@ -435,10 +396,11 @@ int command_check(Context& context, const Args& args) {
     std::fprintf(stderr, "catalog file \"%s\" is damaged: %s\n", printable(row->name, row->name_encoding).c_str(),
                  problem->c_str());
   }
-  std::printf("%zu catalog%s checked, %zu damaged\n", context.rows().size() + context.damaged().size(),
-              context.rows().size() + context.damaged().size() == 1 ? "" : "s", bad);
+  size_t checked = context.rows().size() + context.damaged().size();
+  std::printf("%zu catalog%s checked, %zu damaged, %zu unreadable\n", checked, checked == 1 ? "" : "s", bad,
+              unreadable);
   if (!stdout_ok()) return kFailed;
-  return bad ? kFailed : kOk;
+  return bad || unreadable ? kFailed : kOk;
 }
 
 }  // namespace vh::cli

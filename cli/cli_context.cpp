@@ -37,9 +37,10 @@ bool Context::load_catalogs(bool create) {
     rows_.add_row(name.text, name.encoding, std::move(catalog));
   };
   handlers.load_failed = [this](const StoredName& name, const SError& error) {
-    std::fprintf(stderr, "warning: %s could not be read: %s\n", escaped(error.subject).c_str(),
-                 Cp1252ToUtf8(ErrorText(error)).c_str());
-    damaged_.push_back({name, error});
+    Damaged failed{name, error};
+    std::fprintf(stderr, "warning: %s %s: %s\n", escaped(error.subject).c_str(),
+                 failed.unreadable() ? "is unreadable" : "could not be read", Cp1252ToUtf8(ErrorText(error)).c_str());
+    damaged_.push_back(std::move(failed));
   };
   bool listing_failed = false;
   handlers.listing_failed = [&](const SError& error) {

@@ -42,6 +42,9 @@ class Context {
   struct Damaged {
     StoredName name;
     SError error;
+    // The system refused to read it (its permissions, a failing disk): the
+    // file may be whole. Otherwise what was read is not a catalog.
+    bool unreadable() const { return error.platform_error != 0; }
   };
   const std::vector<Damaged>& damaged() const { return damaged_; }
 

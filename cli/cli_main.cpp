@@ -48,7 +48,8 @@ const Command kCommands[] = {
      "Finds items whose names hold every WORD (letter case ignored), or the exact phrase with\n"
      "--phrase. Dates are read like 2003-03-05, 2003-03-05T14:30, \"5 Mar 2003\" or \"2003/3/5\";\n"
      "a to-date without a time includes its whole day. Prints catalog, path, size, type and\n"
-     "date modified, TAB-separated (control characters in names shown as \\t, \\n, \\xNN).\n"
+     "date modified, TAB-separated (control characters in names shown as \\t, \\n, \\xNN, and\n"
+     "direction controls as \\u202e).\n"
      "--json prints one object per line (catalog, path, folder, size, type, modified); names are\n"
      "UTF-8, a byte that is not valid UTF-8 is written \\udcXX. -0 (--null) prints catalog, path,\n"
      "size, type and modified, each ended by NUL. --export FILE writes the items found as the\n"
@@ -73,8 +74,8 @@ const Command kCommands[] = {
      "Deletes a catalog and its file.\n"},
     {"check", command_check,
      "usage: vellumhoard-cli check\n"
-     "Reads every catalog file and checks every item; names each damaged one. Exits with 1\n"
-     "when any is damaged.\n"},
+     "Reads every catalog file and checks every item; names each damaged one, and each one the\n"
+     "system would not let it read (unreadable, not damaged). Exits with 1 when any is either.\n"},
     {"volumes", command_volumes,
      "usage: vellumhoard-cli volumes\n"
      "Lists the mounted volumes: name, kind, capacity, used, mount point.\n"},

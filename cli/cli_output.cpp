@@ -10,11 +10,13 @@
 namespace vh::cli {
 namespace {
 
-// The length of the valid UTF-8 character at `i`, or 0.
-size_t utf8_length(std::string_view s, size_t i) {
+// The length of the valid UTF-8 character at `i`, or 0; `code` gets the
+// character.
+size_t utf8_length(std::string_view s, size_t i, uint32_t* code = nullptr) {
   unsigned char b = static_cast<unsigned char>(s[i]);
   size_t n;
   uint32_t cp, minimum;
+  if (code) *code = b;
   if (b < 0x80) return 1;
   if ((b & 0xE0) == 0xC0) { n = 2; cp = b & 0x1F; minimum = 0x80; }
   else if ((b & 0xF0) == 0xE0) { n = 3; cp = b & 0x0F; minimum = 0x800; }
@@ -27,17 +29,18 @@ size_t utf8_length(std::string_view s, size_t i) {
     cp = (cp << 6) | (c & 0x3F);
   }
   if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  if (code) *code = cp;
   return n;
 }
 
 // True when escaped() writes the character at `i` as an escape (a control
-// character or a byte that is not valid UTF-8), which starts with a
-// backslash.
+// character, a direction control or a byte that is not valid UTF-8), which
+// starts with a backslash.
 bool written_as_escape(std::string_view s, size_t i) {
   unsigned char b = static_cast<unsigned char>(s[i]);
-  size_t n = utf8_length(s, i);
-  return n == 0 || (n == 1 && (b < 0x20 || b == 0x7F)) ||
-         (n == 2 && b == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0);
+  uint32_t cp = 0;
+  size_t n = utf8_length(s, i, &cp);
+  return n == 0 || (n == 1 && (b < 0x20 || b == 0x7F)) || (n == 2 && cp < 0xA0) || IsDirectionControl(cp);
 }
 
 void hex_escape(std::string& out, const char* prefix, unsigned value, int digits) {
@@ -84,10 +87,14 @@ std::string escaped(std::string_view text) {
       continue;
     }
     unsigned char b = static_cast<unsigned char>(text[i]);
-    size_t n = utf8_length(text, i);
+    uint32_t cp = 0;
+    size_t n = utf8_length(text, i, &cp);
     if (n == 0) {
       hex_escape(out, "\\x", b, 2);
       ++i;
+    } else if (IsDirectionControl(cp)) {
+      hex_escape(out, "\\u", cp, 4);
+      i += n;
     } else if (n == 1 && (b < 0x20 || b == 0x7F)) {
       if (b == '\t') out += "\\t";
       else if (b == '\r') out += "\\r";

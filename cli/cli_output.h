@@ -23,8 +23,10 @@ enum class Format { kHuman, kJson, kNull };
 // as stored, which may not be valid UTF-8).
 std::string shown(std::string_view name, uint16_t encoding);
 // A UTF-8 text made safe for a terminal: TAB, CR and LF as \t \r \n, other
-// control characters (C0, DEL and C1) and bytes that are not valid UTF-8 as
-// \xNN, a backslash doubled only when it starts such an escape.
+// control characters (C0 and DEL) and bytes that are not valid UTF-8 as
+// \xNN, C1 controls and the characters that change the direction of text
+// (U+200E, U+200F, U+061C, U+202A-U+202E, U+2066-U+2069) as \uNNNN, a
+// backslash doubled only when it starts such an escape.
 std::string escaped(std::string_view text);
 // A stored name, shown and escaped.
 std::string printable(std::string_view name, uint16_t encoding);

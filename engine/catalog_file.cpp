@@ -225,11 +225,19 @@ void CatalogLoader::next_file() {
     file_name_ = {std::string(listing_.name(e)), e.description.name_encoding};
     file_identity_ = {};
     try {
-      file_.reset(start_open_file(Base::of(folder_.get()), {}, file_name_.text, file_name_.encoding, 0,
-                                  completion, this));
+      // Only a plain file is opened: a link to a device would otherwise open
+      // it (a terminal, a tape that rewinds).
+      file_.reset(start_open_file(Base::of(folder_.get()), {}, file_name_.text, file_name_.encoding,
+                                  open_flags::kPlainFileOnly, completion, this));
       state_ = kWaitingForFile;
       return;
-    } catch (const SError& error) {
+    } catch (const SError& caught) {
+      SError error = caught;
+      // Something that is not a plain file is not a catalog file.
+      if (error.code == 196714) {
+        error = SError();
+        error.code = err::kBadFormat;
+      }
       failed(error);
     }
   }

@@ -4,8 +4,9 @@
 // - options: operands are the arguments in their order, flags never have
 //   values and value options never count as flags, and arguments that
 //   cannot be options are all operands, without error;
-// - escaped: valid UTF-8 without C0, DEL or C1 control characters that
-//   reads back to exactly the input, and plain printable ASCII without
+// - escaped: valid UTF-8 without C0, DEL or C1 control characters or
+//   direction controls that reads back to exactly the input, and plain
+//   printable ASCII without
 //   backslashes passes unchanged; printable names are as safe;
 // - json_string: a quoted string of bytes >= 0x20 that is valid UTF-8 and
 //   decodes (\udcXX back to the byte) to exactly the input;
@@ -57,6 +58,26 @@ size_t utf8_char(std::string_view s, size_t i, uint32_t* code = nullptr) {
     return 0;
   if (code) *code = cp;
   return n;
+}
+
+// The characters that change the direction of the text after them.
+bool direction_control(uint32_t cp) {
+  return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200E || cp == 0x200F ||
+         cp == 0x061C;
+}
+
+// Appends a character as UTF-8.
+void append_utf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
 }
 
 bool valid_utf8(std::string_view s) {
@@ -118,7 +139,8 @@ void check_options(std::string_view input) {
 }
 
 // Reads an escaped text back: \t \r \n, \xNN (a byte), \uNNNN (a C1
-// control), \\ (a backslash); any other backslash stands for itself.
+// control or a direction control), \\ (a backslash); any other backslash
+// stands for itself.
 std::string unescaped(std::string_view s) {
   std::string out;
   for (size_t i = 0; i < s.size();) {
@@ -147,9 +169,8 @@ std::string unescaped(std::string_view s) {
     } else if (e == 'x' && hex(i + 2, 2, v)) {
       out += static_cast<char>(v);
       i += 4;
-    } else if (e == 'u' && hex(i + 2, 4, v) && v >= 0x80 && v < 0xA0) {
-      out += '\xC2';
-      out += static_cast<char>(v);
+    } else if (e == 'u' && hex(i + 2, 4, v) && ((v >= 0x80 && v < 0xA0) || direction_control(v))) {
+      append_utf8(out, v);
       i += 6;
     } else {
       out += s[i++];
@@ -158,13 +179,14 @@ std::string unescaped(std::string_view s) {
   return out;
 }
 
-// What a terminal may be shown: valid UTF-8 without control characters.
+// What a terminal may be shown: valid UTF-8 without control characters or
+// direction controls.
 void check_terminal_safe(const std::string& out) {
   if (!valid_utf8(out)) std::abort();
   for (size_t i = 0; i < out.size();) {
     uint32_t cp = 0;
     size_t n = utf8_char(out, i, &cp);
-    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) std::abort();
+    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) || direction_control(cp)) std::abort();
     i += n;
   }
 }

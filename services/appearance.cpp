@@ -224,7 +224,7 @@ void AppearanceSelection::install(std::vector<uint8_t> data, const std::string& 
 
 std::vector<uint8_t> AppearanceSelection::read_appearance_file(const std::string& name, uint16_t encoding) const {
   RefPtr folder(open_folder(Base::program(), {}, "Appearances", 0, 0));
-  RefPtr file(open_file(Base::of(folder.get()), {}, name, encoding, 0));
+  RefPtr file(open_file(Base::of(folder.get()), {}, name, encoding, open_flags::kPlainFileOnly));
   ReadResult r = read_file(file.get(), 0, kMaxFileBytes, 0);
   return std::vector<uint8_t>(r.data.get(), r.data.get() + r.count);
 }

@@ -132,4 +132,9 @@ std::string ValidUtf8(std::string_view text) {
   return out;
 }
 
+bool IsDirectionControl(uint32_t cp) {
+  return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200E || cp == 0x200F ||
+         cp == 0x061C;
+}
+
 }  // namespace vh

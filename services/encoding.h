@@ -41,4 +41,10 @@ std::string Utf8ToCp1252Replacing(std::string_view text, char replacement = '?')
 // becomes U+FFFD.
 std::string ValidUtf8(std::string_view text);
 
+// The invisible characters that change the direction of the text after them
+// (U+200E, U+200F, U+061C, U+202A-U+202E, U+2066-U+2069): a name holding one
+// could show the rest of a line reversed, so names never carry them to a
+// terminal or a screen unmarked.
+bool IsDirectionControl(uint32_t code_point);
+
 }  // namespace vh

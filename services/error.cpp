@@ -3,6 +3,7 @@
 #include "services/error.h"
 
 #include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "services/alerts.h"
@@ -54,6 +55,7 @@ uint32_t OsErrorToCode(int number) {
     case ENOENT: return 196711;
     case ENOTDIR:
     case ELOOP: return 196710;
+    case EISDIR: return 196714;
     case EACCES:
     case EPERM: return 65556;
     case EBADF: return 131174;
@@ -81,6 +83,19 @@ uint32_t OsErrorToCode(int number) {
   }
 }
 
+std::string_view OsErrorMessage(int number) {
+  switch (number) {
+    case EISDIR: return "It is a folder, not a file.";
+    case ELOOP: return "It leads through a loop of links.";
+    case ENOTDIR: return "A name on the way to it is not a folder.";
+    default: break;
+  }
+  // The codes without a message of their own: the system's description.
+  if (OsErrorToCode(number) != err::kUnknown) return {};
+  const char* description = number > 0 ? ::strerrordesc_np(number) : nullptr;
+  return description ? std::string_view(description) : std::string_view();
+}
+
 std::string_view ErrorMessage(uint32_t code) {
   size_t low = 0, high = kErrorMessageCount;
   while (low < high) {
@@ -102,7 +117,14 @@ namespace {
 // are present; `with_message` adds the message and the parentheses.
 size_t format_error(const SError* e, char* buffer, size_t capacity, bool with_message) {
   if (!e) return 0;
-  std::string_view message = ErrorMessage(e->code);
+  // An error straight from the system says what the system said, where the
+  // code's message would say less ("does not exist" for a loop of links).
+  std::string_view os_message = e->platform_error && e->code == OsErrorToCode(e->platform_error)
+                                    ? OsErrorMessage(e->platform_error)
+                                    : std::string_view();
+  std::string os_text = os_message.empty() || os_message.back() == '.' ? std::string(os_message)
+                                                                        : std::string(os_message) + ".";
+  std::string_view message = os_text.empty() ? ErrorMessage(e->code) : std::string_view(os_text);
   unsigned char prefixed[256];
   size_t n = message.size() > 255 ? 255 : message.size();
   prefixed[0] = static_cast<unsigned char>(n);

@@ -84,6 +84,12 @@ struct SError {
 [[noreturn]] void RethrowAbout(std::string_view subject);
 // Maps an errno value to an error code.
 uint32_t OsErrorToCode(int number);
+// What the text of an error says instead of its code's message when the
+// error came straight from the system with this errno value and the code's
+// message would not say what happened: a folder where a file was expected,
+// a loop of links, a file on the way; for values without a code of their
+// own, the system's description. Empty otherwise.
+std::string_view OsErrorMessage(int number);
 
 // The message of a code, or of 65537 when the code is not in the table.
 std::string_view ErrorMessage(uint32_t code);

@@ -8,6 +8,7 @@
 
 #include "services/error.h"
 #include "services/file_system.h"
+#include "services/link_rule.h"
 #include "services/pending_file.h"
 #include "services/posix_io.h"
 
@@ -17,6 +18,7 @@ namespace {
 constexpr uint32_t kIsFolder = 196714;
 constexpr uint32_t kNotAFile = 196714;  // "Expected file, but got something else."
 constexpr uint32_t kNotAFolder = 196715;
+constexpr uint32_t kDeniedByFileSystem = 196727;
 }  // namespace
 
 ExportFile::ExportFile(const std::string& path, const std::string& protected_folder, bool wait_for_reader) {
@@ -25,16 +27,17 @@ ExportFile::ExportFile(const std::string& path, const std::string& protected_fol
     fd_ = STDOUT_FILENO;
     return;
   }
-  target_ = absolute_path(path);
-  // A link is written through: its target is what gets the text.
+  // A link is written through: its target is what gets the text. Links are
+  // resolved here, each checked before it is followed, and the resolved path
+  // is what is written, so no link is followed unchecked afterwards.
+  target_ = resolve_links_safely(path);
   struct stat st {};
-  bool exists = ::stat(target_.c_str(), &st) == 0;
-  if (exists) target_ = resolved_path(target_);
+  bool exists = ::lstat(target_.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) ThrowErrorAbout(kIsFolder, target_);
   // A device, a pipe or a socket is written into, never replaced.
   if (exists && !S_ISREG(st.st_mode)) {
     bool pipe = S_ISFIFO(st.st_mode) && !wait_for_reader;
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | (pipe ? O_NONBLOCK : 0));
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | (pipe ? O_NONBLOCK : 0));
     if (fd_ < 0 && pipe && errno == ENXIO) ThrowErrorAbout(kNotAFile, target_ + " (a pipe no program reads from)");
     if (fd_ < 0) ThrowLastOsErrorAbout(target_);
     own_fd_ = true;
@@ -63,10 +66,20 @@ ExportFile::ExportFile(const std::string& path, const std::string& protected_fol
     RethrowAbout(parts.folder);
   }
   if (dir->kind != kRefFolder) ThrowErrorAbout(kNotAFolder, parts.folder);
+  // What an export that was cut short (a crash, a power cut) left here.
+  remove_stale_pending_files(parts.folder);
   try {
     pending_ = std::make_unique<PendingFile>(dir.get());
   } catch (...) {
-    RethrowAbout(target_);
+    // The file asked for names the error, not its folder.
+    SError e = CurrentExceptionAsError();
+    e.subject = target_;
+    // The folder is there, yet no file can be made in it (/proc, /sys).
+    if (e.platform_error == ENOENT) {
+      e.code = kDeniedByFileSystem;
+      e.subject += " (no new file can be made in " + parts.folder + ")";
+    }
+    throw e;
   }
   name_ = parts.name;
   // A file written over keeps its permissions.

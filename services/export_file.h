@@ -3,7 +3,9 @@
 //
 // A plain file is replaced in one step when the export is committed: until
 // then it keeps its old contents, and an export given up (or failing) leaves
-// it untouched. A link is written through to its target and keeps it; a
+// it untouched. A link is written through to its target and keeps it
+// (except a link another user made in a shared folder such as /tmp, which
+// is refused as the kernel's protected_symlinks rule would refuse it); a
 // device, pipe or socket is written into, never replaced; "-" is standard
 // output. Nothing is ever written into `protected_folder` (the catalogs
 // folder: a text file there would be taken for a damaged catalog, or
@@ -21,10 +23,10 @@ class PendingFile;
 class ExportFile {
  public:
   // Raises when the file cannot be written (a folder, a missing or
-  // read-only folder, the catalogs folder). A pipe is opened for writing
-  // once a program reads from it: with `wait_for_reader` false (a program
-  // whose windows must go on answering), a pipe nobody reads from raises at
-  // once instead.
+  // read-only folder, the catalogs folder, a link that may not be
+  // followed). A pipe is opened for writing once a program reads from it:
+  // with `wait_for_reader` false (a program whose windows must go on
+  // answering), a pipe nobody reads from raises at once instead.
   ExportFile(const std::string& path, const std::string& protected_folder = {}, bool wait_for_reader = true);
   // Without commit(), whatever was written is thrown away.
   ~ExportFile();

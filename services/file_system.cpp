@@ -3,6 +3,7 @@
 #include "services/file_system.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include "services/error.h"
 #include "services/file_types.h"
 #include "services/folder_listing.h"
+#include "services/link_rule.h"
 #include "services/posix_io.h"
 #include "services/volumes.h"
 
@@ -173,9 +175,29 @@ ItemRef* open_item(Base base, ItemPath path, std::string_view name, uint16_t enc
   return new_ref(full, kRefFile, flags, fd);
 }
 
+// Looks at what a path names before opening it: a path-only descriptor
+// opens nothing (a device, a pipe), and the file is then opened through it,
+// so what was looked at is what gets opened.
+int open_plain_file(const std::string& full, uint32_t flags) {
+  int path_fd = ::open(full.c_str(), O_PATH | O_CLOEXEC);
+  if (path_fd < 0) return -1;
+  struct stat st {};
+  if (fstat(path_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(path_fd);
+    ThrowErrorAbout(196714, full);
+  }
+  char proc[64];
+  std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", path_fd);
+  int fd = open_with_flags(proc, flags, 0);
+  int error = errno;
+  ::close(path_fd);
+  errno = error;
+  return fd;
+}
+
 ItemRef* open_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags) {
   std::string full = resolve_or_throw(base, path, name, encoding, err::kNoSuchFile);
-  int fd = open_with_flags(full, flags, 0);
+  int fd = (flags & open_flags::kPlainFileOnly) ? open_plain_file(full, flags) : open_with_flags(full, flags, 0);
   if (fd < 0) {
     int e = errno;
     struct stat st {};
@@ -234,6 +256,12 @@ ItemRef* create_file(Base base, ItemPath path, std::string_view name, uint16_t e
   int creation = (flags & open_flags::kReplace) ? O_CREAT | O_TRUNC
                  : (flags & open_flags::kOpenExisting) ? O_CREAT
                                                        : O_CREAT | O_EXCL;
+  // Opening an existing name follows a link there: only one that may be
+  // followed, and the file is opened by its resolved path.
+  if (!(creation & O_EXCL)) {
+    full = resolve_links_safely(full);
+    creation |= O_NOFOLLOW;
+  }
   int fd = open_with_flags(full, flags | open_flags::kWrite, creation);
   if (fd < 0) ThrowLastOsError();
   return new_ref(full, kRefFile, flags, fd);
@@ -267,7 +295,15 @@ std::string resolved_path(const std::string& path) {
 }
 
 ItemRef* open_link_target(const ItemRef* link, StoredName* name_out, uint32_t* kind_out) {
-  return open_by_full_path(resolved_path(checked_ref(link).path), 0, name_out, kind_out);
+  const std::string& path = checked_ref(link).path;
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) {
+    if (errno == ENOENT) ThrowErrorAbout(196717, path);  // "Cannot find alias target."
+    ThrowLastOsErrorAbout(path);  // a loop of links, say
+  }
+  std::string target(real);
+  std::free(real);
+  return open_by_full_path(target, 0, name_out, kind_out);
 }
 
 std::string absolute_path(std::string_view path) {

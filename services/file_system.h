@@ -31,6 +31,9 @@ inline constexpr uint32_t kNoParentIsFine = 0x10;
 inline constexpr uint32_t kReplace = 0x20;
 inline constexpr uint32_t kOpenExisting = 0x40;
 inline constexpr uint32_t kRetryReadOnly = 0x100;
+// open_file: only a plain file (links followed) is opened; anything else
+// raises 196714 without being opened, so no device acts on an open.
+inline constexpr uint32_t kPlainFileOnly = 0x200;
 inline constexpr uint32_t kSecondStream = 0x4000;  // no second data stream on Linux
 }  // namespace open_flags
 
@@ -114,7 +117,8 @@ std::string absolute_path(std::string_view path);
 // when it cannot be resolved (it does not exist).
 std::string resolved_path(const std::string& path);
 // What a link stands for, as a new reference: its target, links followed to
-// the end. `name_out` and `kind_out` as for open_by_full_path.
+// the end. `name_out` and `kind_out` as for open_by_full_path. Raises 196717
+// about the link when its target is missing, ELOOP for a loop of links.
 ItemRef* open_link_target(const ItemRef* link, StoredName* name_out = nullptr, uint32_t* kind_out = nullptr);
 // For paths handed over by the platform (dropped files, command lines);
 // relative paths are made absolute first.

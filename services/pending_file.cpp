@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,19 +183,50 @@ void PendingFile::publish_replacing(std::string_view file_system_name) {
   flush_folder();
 }
 
+namespace {
+
+// A number of one to nine digits at the start of `text`, taken off it.
+std::optional<long> take_number(std::string_view& text) {
+  size_t n = 0;
+  while (n < text.size() && n < 10 && text[n] >= '0' && text[n] <= '9') ++n;
+  if (n == 0 || n > 9) return std::nullopt;
+  long value = std::strtol(std::string(text.substr(0, n)).c_str(), nullptr, 10);
+  text.remove_prefix(n);
+  return value;
+}
+
+// The process of a name temp_name() made (".vellumhoard-PID-N.part"
+// exactly), or nothing for any other name.
+std::optional<long> writer_of(std::string_view name) {
+  const size_t prefix = sizeof kTempPrefix - 1, suffix = sizeof kTempSuffix - 1;
+  if (name.size() <= prefix + suffix || name.substr(0, prefix) != kTempPrefix ||
+      name.substr(name.size() - suffix) != kTempSuffix)
+    return std::nullopt;
+  std::string_view middle = name.substr(prefix, name.size() - prefix - suffix);
+  std::optional<long> pid = take_number(middle);
+  if (!pid || *pid <= 0 || middle.empty() || middle[0] != '-') return std::nullopt;
+  middle.remove_prefix(1);
+  if (!take_number(middle) || !middle.empty()) return std::nullopt;
+  return pid;
+}
+
+}  // namespace
+
 size_t remove_stale_pending_files(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return 0;
   size_t removed = 0;
-  const size_t prefix = sizeof kTempPrefix - 1, suffix = sizeof kTempSuffix - 1;
   while (dirent* entry = ::readdir(dir)) {
-    std::string_view name(entry->d_name);
-    if (name.size() <= prefix + suffix || name.substr(0, prefix) != kTempPrefix ||
-        name.substr(name.size() - suffix) != kTempSuffix)
-      continue;
-    long pid = std::strtol(entry->d_name + prefix, nullptr, 10);
+    std::optional<long> pid = writer_of(entry->d_name);
+    if (!pid) continue;
     // Files of running processes are still being written.
-    if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
+    if (::kill(static_cast<pid_t>(*pid), 0) == 0 || errno == EPERM) continue;
+    // Only our own leftovers: plain files of ours, never a link, a folder or
+    // another user's file that happens to have such a name.
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid())
+      continue;
     if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
   }
   ::closedir(dir);

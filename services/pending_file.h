@@ -64,7 +64,8 @@ class PendingFile {
 };
 
 // Removes hidden temporary files that processes which no longer run left in
-// the folder. Returns how many were removed.
+// the folder: plain files of ours named exactly as pending files are, never
+// anything else. Returns how many were removed.
 size_t remove_stale_pending_files(const std::string& folder);
 
 }  // namespace vh

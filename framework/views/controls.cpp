@@ -141,15 +141,21 @@ void Label::mouse_down(const MouseEvent& e) {
   if (constant_ || !menu_click || text_.empty() || !g_label_menu_opener || !parent) return;
   // A press that closed another popup opens no menu of its own.
   if (e.dismissed_popup) return;
-  g_label_menu_opener(*this, name_for_drawing(text_, encoding_), parent->to_window({e.x, e.y}));
+  g_label_menu_opener(*this, name_ ? name_for_drawing(text_, encoding_) : std::string(text_),
+                      parent->to_window({e.x, e.y}));
 }
 
-void Label::set_text(std::string_view text) { set_name(text, kNameCp1252); }
+void Label::set_text(std::string_view text) {
+  set_name(text, kNameCp1252);
+  // A text may run over lines ending in carriage returns; a name may not.
+  name_ = false;
+}
 
 void Label::set_name(std::string_view bytes, uint16_t encoding) {
   own_.assign(bytes);
   text_ = own_;
   encoding_ = encoding;
+  name_ = true;
   invalidate();
 }
 
@@ -157,7 +163,7 @@ void Label::draw(DrawContext& c, const Rect&, uint32_t) {
   Colour ink = theme_colour(enabled() ? theme::kLabelText : theme::kDimmedText);
   std::string converted;
   std::string_view shown = text_;
-  if (encoding_ != kNameCp1252) shown = converted = name_for_drawing(text_, encoding_);
+  if (name_ || encoding_ != kNameCp1252) shown = converted = name_for_drawing(text_, encoding_);
   if (font_object) draw_text_in_box(c, *font_object, bounds, shown, ink);
   else draw_text_in_box(c, font_number, bounds, shown, ink);
 }

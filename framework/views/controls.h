@@ -79,6 +79,7 @@ class Label : public View {
  private:
   bool constant_;
   uint16_t encoding_ = 0;
+  bool name_ = false;  // set by set_name: drawn as name_text.h says
   std::string own_;  // a 'LABL' keeps its own copy
   std::string_view text_;
 };

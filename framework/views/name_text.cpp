@@ -4,25 +4,65 @@
 #include "services/encoding.h"
 
 namespace vh {
+namespace {
+
+// A control character (a line end, a tab) has no glyph: drawn as it is, it
+// would vanish or cut the line, so it is drawn as the mark instead.
+bool control_character(char c) {
+  unsigned char b = static_cast<unsigned char>(c);
+  return b < 0x20 || b == 0x7F;
+}
+
+constexpr char kMark = '?';
+
+// A name of Windows-1252 without control characters is drawn as it is.
+bool drawn_as_stored(std::string_view bytes, uint16_t encoding) {
+  if (encoding == kNameRawBytes) return false;
+  for (char c : bytes)
+    if (control_character(c)) return false;
+  return true;
+}
+
+}  // namespace
 
 std::string name_for_drawing(std::string_view bytes, uint16_t encoding) {
-  if (encoding != kNameRawBytes) return std::string(bytes);
-  return Utf8ToCp1252Replacing(bytes, '?');
+  // Direction controls and every other character outside Windows-1252 are
+  // already marks here.
+  std::string drawn = encoding == kNameRawBytes ? Utf8ToCp1252Replacing(bytes, kMark) : std::string(bytes);
+  for (char& c : drawn)
+    if (control_character(c)) c = kMark;
+  return drawn;
 }
 
 std::string name_as_utf8(std::string_view bytes, uint16_t encoding) {
-  if (encoding != kNameRawBytes) return Cp1252ToUtf8(bytes);
-  return ValidUtf8(bytes);
+  std::string utf8 = encoding != kNameRawBytes ? Cp1252ToUtf8(bytes) : ValidUtf8(bytes);
+  // The window system lays titles out itself: a control or a direction
+  // control would act there instead of showing.
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    size_t start = i;
+    std::optional<uint32_t> cp = DecodeUtf8Char(utf8, i);
+    if (!cp) {  // cannot happen: the text is valid UTF-8
+      ++i;
+      AppendUtf8(out, 0xFFFD);
+    } else if (*cp < 0x20 || (*cp >= 0x7F && *cp < 0xA0) || IsDirectionControl(*cp)) {
+      AppendUtf8(out, 0xFFFD);
+    } else {
+      out.append(utf8, start, i - start);
+    }
+  }
+  return out;
 }
 
 int32_t measure_name(const Font& font, std::string_view bytes, uint16_t encoding) {
-  if (encoding != kNameRawBytes) return measure_text(font, bytes);
+  if (drawn_as_stored(bytes, encoding)) return measure_text(font, bytes);
   return measure_text(font, name_for_drawing(bytes, encoding));
 }
 
 void draw_name(DrawContext& context, const Font& font, int32_t x, int32_t top, const Rect* clip,
                std::string_view bytes, uint16_t encoding, Colour colour) {
-  if (encoding != kNameRawBytes) {
+  if (drawn_as_stored(bytes, encoding)) {
     draw_text_run(context, font, x, top, clip, bytes, colour);
     return;
   }

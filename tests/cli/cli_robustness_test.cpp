@@ -158,6 +158,24 @@ TEST_F(CliRobustness, OptionFormsAndDates) {
   EXPECT_EQ(cli(cats() + " find beach --modified-to 2000-01-01").status, 1);
 }
 
+// A date option that is no date is refused, naming the option and the
+// text, never read as some day and searched.
+TEST_F(CliRobustness, DateOptionsThatAreNoDateAreRefused) {
+  for (const char* text : {"0", "99", "1/2", "Feb 30", "32 Jan 2030", "12345678901234567890"}) {
+    for (const char* option : {"--modified-from", "--created-to"}) {
+      Result r = cli(cats() + " find beach " + option + " '" + text + "'");
+      EXPECT_EQ(r.status, 2) << option << " " << text << "\n" << r.out;
+      EXPECT_TRUE(contains(r.out, std::string(option) + " \"" + text + "\" is not a date")) << r.out;
+    }
+  }
+  // The forms --help names.
+  for (const char* text : {"2003-03-05", "2003-03-05T14:30", "5 Mar 2003", "2003/3/5"}) {
+    Result r = cli(cats() + " find beach --modified-from '" + text + "'");
+    EXPECT_EQ(r.status, 0) << text << "\n" << r.out;
+    EXPECT_TRUE(contains(r.out, "Photos\tbeach.jpg\t5\t")) << text << "\n" << r.out;
+  }
+}
+
 TEST_F(CliRobustness, TheCatalogsFolderMustExist) {
   Result missing = cli("--catalogs " + at("no-such-folder") + " list");
   EXPECT_EQ(missing.status, 1);
@@ -199,6 +217,29 @@ TEST_F(CliRobustness, NamesFromDisksNeverReachTheTerminalRaw) {
   EXPECT_EQ(show.out.substr(0, odd.size() + 1), odd + std::string(1, '\0'));
   Result list = cli(cats() + " list --json", false);
   EXPECT_TRUE(contains(list.out, "{\"name\":\"Odd\",\"size\":3,\"items\":1,\"cataloged\":\"")) << list.out;
+}
+
+// A name cannot turn the rest of a terminal line around: the direction
+// controls in it are shown as escapes, in every human listing.
+TEST_F(CliRobustness, DirectionControlsInNamesAreShownEscaped) {
+  std::string name = "invoice\xE2\x80\xAE" "fdp.exe";  // U+202E: "invoiceexe.pdf" on screen
+  dir.write("Turned/" + name, "abc");
+  dir.mkdir("Turned/in\xE2\x81\xA7side");
+  ASSERT_EQ(cli(cats() + " add " + at("Turned")).status, 0);
+  Result found = cli(cats() + " find invoice", false);
+  EXPECT_EQ(found.status, 0);
+  EXPECT_TRUE(contains(found.out, "Turned\tinvoice\\u202efdp.exe\t3\t")) << found.out;
+  Result shown = cli(cats() + " show Turned", false);
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_TRUE(contains(shown.out, "invoice\\u202efdp.exe")) << shown.out;
+  EXPECT_TRUE(contains(shown.out, "in\\u2067side")) << shown.out;
+  for (const Result& r : {found, shown}) {
+    EXPECT_EQ(r.out.find("\xE2\x80\xAE"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\xE2\x81\xA7"), std::string::npos) << r.out;
+  }
+  // Machine output keeps the name as it is.
+  Result json = cli(cats() + " find invoice --json", false);
+  EXPECT_TRUE(contains(json.out, name)) << json.out;
 }
 
 TEST_F(CliRobustness, WriteErrorsOnStandardOutputFail) {
@@ -376,6 +417,51 @@ TEST_F(CliRobustness, UpdateAndCheck) {
   EXPECT_TRUE(contains(bad.out, "catalog file \"Broken\" could not be read")) << bad.out;
   EXPECT_TRUE(contains(bad.out, "catalog file \"Bent\" is damaged: item")) << bad.out;
   EXPECT_TRUE(contains(bad.out, "3 catalogs checked, 2 damaged")) << bad.out;
+}
+
+// A failure names the file it is about and says what really happened.
+TEST_F(CliRobustness, ErrorsNameTheFileAndTheRealReason) {
+  dir.symlink("loop-b", "loop-a");
+  dir.symlink("loop-a", "loop-b");
+  struct Case {
+    std::string arguments;
+    std::vector<std::string> said;
+  } cases[] = {
+      {" export Photos /proc/version", {"/proc/version (no new file can be made in /proc)", "Access Denied"}},
+      {" export Photos " + at("loop-a"), {dir / "loop-a", "loop of links"}},
+      {" export Photos " + at("loop-a/x.txt"), {dir / "loop-a", "loop of links"}},
+      {" export Photos " + at("Photos/beach.jpg/x.txt"), {dir / "Photos/beach.jpg", "not a folder"}},
+      {" add " + at("loop-a"), {dir / "loop-a", "loop of links"}},
+  };
+  for (const Case& c : cases) {
+    Result r = cli(cats() + c.arguments);
+    EXPECT_EQ(r.status, 1) << c.arguments << "\n" << r.out;
+    for (const std::string& part : c.said) EXPECT_TRUE(contains(r.out, part)) << c.arguments << "\n" << r.out;
+    EXPECT_FALSE(contains(r.out, "does not exist")) << c.arguments << "\n" << r.out;
+    EXPECT_FALSE(contains(r.out, "unknown error")) << c.arguments << "\n" << r.out;
+  }
+  Result looped = cli("--catalogs " + at("loop-a") + " list");
+  EXPECT_EQ(looped.status, 1);
+  EXPECT_TRUE(contains(looped.out, dir / "loop-a" + ": It leads through a loop of links.")) << looped.out;
+}
+
+// A catalog file the system will not let us read may be whole: check calls
+// it unreadable, not damaged.
+TEST_F(CliRobustness, CheckTellsUnreadableFromDamaged) {
+  dir.write("cats/Locked", test::read_whole(dir / "cats/Photos"));
+  ::chmod((dir / "cats/Locked").c_str(), 0);
+  ::chmod(dir.path().c_str(), 0755);
+  ::chmod((dir / "cats").c_str(), 0755);
+  std::string as_nobody = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+  Result r = shell(as_nobody + VH_CLI_PATH + " " + cats() + " check");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(contains(r.out, "catalog file \"Locked\" is unreadable: Access Denied.")) << r.out;
+  EXPECT_TRUE(contains(r.out, "2 catalogs checked, 0 damaged, 1 unreadable")) << r.out;
+  // Damaged and unreadable together.
+  dir.write("cats/Broken", "%ViZ and then nothing that makes sense at all");
+  Result both = shell(as_nobody + VH_CLI_PATH + " " + cats() + " check");
+  EXPECT_EQ(both.status, 1) << both.out;
+  EXPECT_TRUE(contains(both.out, "3 catalogs checked, 1 damaged, 1 unreadable")) << both.out;
 }
 
 TEST_F(CliRobustness, NamesOutsideWindows1252PrintAsTheyAre) {

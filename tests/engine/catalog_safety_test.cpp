@@ -6,7 +6,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -246,6 +248,34 @@ TEST(Loader, NamesTheFileAndNeverBlocksOnPipes) {
   std::sort(subjects.begin(), subjects.end());
   EXPECT_EQ(subjects, (std::vector<std::string>{"catalog file \"Holiday\"", "catalog file \"Piped\""}));
   EXPECT_EQ(ErrorTextAbout(l.failures[0]).rfind("catalog file \"", 0), 0u);
+}
+
+// Devices and pipes reached through links are looked at, never opened:
+// opening /dev/ptmx makes a terminal, opening a pipe waits for a writer.
+TEST(Loader, OpensNothingButPlainFiles) {
+  TempDir dir;
+  std::vector<uint8_t> image = test::image_vector(test::build_catalog("Root/\n  a\n").get());
+  dir.write("Catalogs/Good", std::string(image.begin(), image.end()));
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+  ASSERT_EQ(::mknod((dir / "device").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);  // as /dev/null
+  dir.symlink("../pipe", "Catalogs/Piped");
+  dir.symlink("../device", "Catalogs/Device");
+  dir.symlink("/dev/ptmx", "Catalogs/Terminal");
+  int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(opens, 0);
+  ASSERT_GE(::inotify_add_watch(opens, (dir / "pipe").c_str(), IN_OPEN), 0);
+  ASSERT_GE(::inotify_add_watch(opens, (dir / "device").c_str(), IN_OPEN), 0);
+  Loaded l = load(dir.path());
+  char events[4096];
+  EXPECT_LT(::read(opens, events, sizeof events), 0) << "the pipe or the device was opened";
+  ::close(opens);
+  ASSERT_EQ(l.rows.size(), 1u);
+  EXPECT_EQ(l.rows[0].first, "Good");
+  ASSERT_EQ(l.failures.size(), 3u);
+  for (const SError& e : l.failures) {
+    EXPECT_EQ(e.code, err::kBadFormat) << e.subject;  // not a catalog file
+    EXPECT_EQ(e.subject.rfind("catalog file \"", 0), 0u) << e.subject;
+  }
 }
 
 // Root reads every folder, so the unreadable catalogs folder is tried by a

@@ -149,5 +149,20 @@ TEST(SettingsFile, WritingReplacesWholeOrLeavesTheOldFile) {
   EXPECT_EQ(problem, "it is not a settings file");
 }
 
+// A settings file that is a folder cannot be written over: the error names
+// the file and says it is a folder (it said "An unknown error has occurred").
+TEST(SettingsFile, AFolderInItsPlaceIsNamedAsAFolder) {
+  test::TempDir dir;
+  dir.mkdir("Vellumhoard.stg/inside");
+  std::string text;
+  try {
+    write_settings_file(dir.path(), sample(), appearance_block());
+  } catch (const SError& e) {
+    text = ErrorTextAbout(e);
+  }
+  EXPECT_EQ(text.rfind(dir / "Vellumhoard.stg: It is a folder, not a file.", 0), 0u) << text;
+  EXPECT_EQ(test::entries_in(dir.path()), 1u);  // nothing left beside it
+}
+
 }  // namespace
 }  // namespace vh

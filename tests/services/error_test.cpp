@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "services/alerts.h"
 
@@ -118,9 +119,40 @@ TEST(OsErrorMapping, Table) {
       {EIO, 65557},           {EADDRINUSE, 262249},   {EADDRNOTAVAIL, 262249}, {ENETUNREACH, 262255},
       {EHOSTUNREACH, 262255}, {ECONNABORTED, 262253}, {ECONNRESET, 262250},   {ENOBUFS, 262248},
       {ETIMEDOUT, 262252},    {ECONNREFUSED, 262251}, {EXDEV, 65537},         {0, 65537},
-      {99999, 65537},
+      {99999, 65537},         {EISDIR, 196714},
   };
   for (const Case& c : cases) EXPECT_EQ(OsErrorToCode(c.number), c.code) << c.number;
+}
+
+// An error straight from the system says what happened, where its code's
+// message would not: a folder, a loop of links, a file on the way, or the
+// system's own description for a number without a code of its own.
+TEST(OsErrorText, SaysWhatTheSystemSaid) {
+  struct Case {
+    int number;
+    std::string text;
+  } cases[] = {
+      {EISDIR, "/d/Vellumhoard.stg: It is a folder, not a file. (ID 3/106 [21])"},
+      {ELOOP, "/d/Vellumhoard.stg: It leads through a loop of links. (ID 3/102 [40])"},
+      {ENOTDIR, "/d/Vellumhoard.stg: A name on the way to it is not a folder. (ID 3/102 [20])"},
+      {EXDEV, "/d/Vellumhoard.stg: Invalid cross-device link. (ID 1/1 [18])"},
+      {ENOENT, "/d/Vellumhoard.stg: Specified file does not exist. (ID 3/103 [2])"},
+      {EACCES, "/d/Vellumhoard.stg: Access Denied. (ID 1/20 [13])"},
+      {ENOSPC, "/d/Vellumhoard.stg: Not enough free space in volume. Try deleting something. (ID 3/112 [28])"},
+      {99999, "/d/Vellumhoard.stg: An unknown error has occurred. (ID 1/1 [99999])"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ThrowOsErrorAbout(c.number, "/d/Vellumhoard.stg");
+    } catch (const SError& e) {
+      EXPECT_EQ(ErrorTextAbout(e), c.text) << c.number;
+    }
+  }
+  // A code chosen for an error keeps its message, whatever number came with it.
+  SError chosen;
+  chosen.code = 196727;
+  chosen.platform_error = ENOENT;
+  EXPECT_EQ(ErrorText(chosen), "Access Denied by file system. (ID 3/119 [2])");
 }
 
 struct Recorded {

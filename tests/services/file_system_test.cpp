@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -348,6 +349,35 @@ TEST(Process, AWaitThatCannotSucceedEnds) {
   sigaction(SIGCHLD, &old, nullptr);
   EXPECT_EQ(status, -1);
   EXPECT_EQ(run_and_wait({"/bin/sh", "-c", "exit 3"}), 3);
+}
+
+// A program of the same name left in the working folder is never run, however
+// PATH names the working folder (an empty entry, "." or another relative one);
+// the program found gets PATH without those entries.
+TEST(Process, ProgramsAreFoundOnlyInAbsoluteFoldersOfPath) {
+  TempDir dir;
+  const std::string tool = "vh-probe-tool";
+  dir.write("work/" + tool, "#!/bin/sh\necho planted > '" + dir / "planted-ran" + "'\n");
+  dir.write("bin/" + tool, "#!/bin/sh\nprintf %s \"$PATH\" > '" + dir / "path-seen" + "'\n");
+  ASSERT_EQ(::chmod((dir / ("work/" + tool)).c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((dir / ("bin/" + tool)).c_str(), 0755), 0);
+  char* previous_folder = ::getcwd(nullptr, 0);
+  const char* old_path = std::getenv("PATH");
+  std::string previous_path = old_path ? old_path : "";
+  ASSERT_EQ(::chdir((dir / "work").c_str()), 0);
+  for (std::string path : {"", ":", "/usr/bin:", ":/usr/bin", "/usr/bin::/bin", ".", "./", "work", "../work"}) {
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(run_and_wait({tool}), -1) << "PATH=" << path;
+    EXPECT_FALSE(spawn_detached({tool})) << "PATH=" << path;
+    EXPECT_EQ(run_and_wait({"./" + tool}), -1) << "PATH=" << path;
+  }
+  ::setenv("PATH", (":.:" + dir / "bin" + ":work::/usr/bin:/bin").c_str(), 1);
+  EXPECT_EQ(run_and_wait({tool}), 0);
+  ::setenv("PATH", previous_path.c_str(), 1);
+  ASSERT_EQ(::chdir(previous_folder), 0);
+  std::free(previous_folder);
+  EXPECT_NE(::access((dir / "planted-ran").c_str(), F_OK), 0) << "the program in the working folder ran";
+  EXPECT_EQ(test::read_whole(dir / "path-seen"), dir / "bin" + ":/usr/bin:/bin");
 }
 
 }  // namespace

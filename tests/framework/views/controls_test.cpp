@@ -88,6 +88,63 @@ TEST(Names, ConvertedForDrawingAndForTheWindowSystem) {
   EXPECT_EQ(measure_name(f, "\xCE\xA9", kNameRawBytes), measure_text(f, "?"));
 }
 
+// What is drawn for names holding characters that would not show as
+// themselves: control characters (a carriage return vanished, or cut a
+// label's line) and the direction controls.
+TEST(Names, ControlsAndDirectionControlsAreDrawnAsMarks) {
+  const char* fffd = "\xEF\xBF\xBD";
+  struct Case {
+    std::string bytes;
+    uint16_t encoding;
+    std::string drawn;
+    std::string utf8;
+  } cases[] = {
+      {"one\rtwo", kNameCp1252, "one?two", std::string("one") + fffd + "two"},
+      {"one\rtwo", kNameRawBytes, "one?two", std::string("one") + fffd + "two"},
+      {"line\nfeed\t", kNameCp1252, "line?feed?", std::string("line") + fffd + "feed" + fffd},
+      {std::string("nul\0del\x7F", 8), kNameCp1252, "nul?del?", std::string("nul") + fffd + "del" + fffd},
+      {"c1\xC2\x85", kNameRawBytes, "c1?", std::string("c1") + fffd},
+      {"invoice\xE2\x80\xAE" "fdp.exe", kNameRawBytes, "invoice?fdp.exe", std::string("invoice") + fffd + "fdp.exe"},
+      {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD", kNameRawBytes, "????",
+       std::string(fffd) + fffd + fffd + fffd},
+      {"\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9", kNameRawBytes, "????",
+       std::string(fffd) + fffd + fffd + fffd},
+      {"l\xE2\x80\x8Er\xE2\x80\x8F\xD8\x9C", kNameRawBytes, "l?r??", std::string("l") + fffd + "r" + fffd + fffd},
+      // Ordinary characters stay themselves.
+      {"caf\xE9 \x80", kNameCp1252, "caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"},
+      {"\xE2\x80\xA6\xE2\x80\x8D", kNameRawBytes, "\x85?", "\xE2\x80\xA6\xE2\x80\x8D"},
+  };
+  Font f = font_for_number(2);
+  for (const Case& c : cases) {
+    EXPECT_EQ(name_for_drawing(c.bytes, c.encoding), c.drawn) << c.bytes;
+    EXPECT_EQ(name_as_utf8(c.bytes, c.encoding), c.utf8) << c.bytes;
+    EXPECT_EQ(measure_name(f, c.bytes, c.encoding), measure_text(f, c.drawn)) << c.bytes;
+  }
+  // A label showing a name keeps it on one line, the carriage return drawn
+  // as the mark; a label's own text still breaks at one.
+  apply_appearance({});
+  auto draw = [](Label& l) {
+    auto c = std::make_unique<DrawContext>(200, 40);
+    c->set_colour(0xFFFFFF);
+    c->fill_rect({0, 0, 200, 40});
+    l.draw(*c, l.bounds, 0);
+    return c;
+  };
+  auto named = make_label({0, 0, 200, 40}, creation::kVisible, "");
+  named->set_name("one\rtwo", kNameCp1252);
+  auto marked = make_label({0, 0, 200, 40}, creation::kVisible, "one?two");
+  auto broken = make_label({0, 0, 200, 40}, creation::kVisible, "one\rtwo");
+  auto a = draw(*named), b = draw(*marked), c = draw(*broken);
+  int same_as_marked = 0, same_as_broken = 0;
+  for (int32_t y = 0; y < 40; ++y)
+    for (int32_t x = 0; x < 200; ++x) {
+      same_as_marked += a->pixel(x, y) == b->pixel(x, y);
+      same_as_broken += a->pixel(x, y) == c->pixel(x, y);
+    }
+  EXPECT_EQ(same_as_marked, 200 * 40);
+  EXPECT_LT(same_as_broken, 200 * 40);
+}
+
 // A child that can take the focus and answers drags as told.
 class Slot : public View {
  public:
