@@ -171,6 +171,45 @@ TEST_F(CliRobustness, TheCatalogsFolderMustExist) {
   EXPECT_EQ(cli("--catalogs " + at("Photos/beach.jpg") + " list").status, 1);
 }
 
+// A data folder or a catalogs folder may be a link to a folder kept
+// elsewhere: the catalogs are read and written through it.
+TEST_F(CliRobustness, LinkedDataAndCatalogsFoldersWork) {
+  dir.mkdir("elsewhere");
+  dir.symlink(dir / "elsewhere", "home-link");
+  dir.mkdir("home");
+  dir.symlink(dir / "cats", "home/Catalogs");
+  dir.symlink(dir / "cats", "cats-link");
+  struct Case {
+    const char* what;
+    std::string prefix;  // the environment and options that name the folder
+    std::string real_catalogs;
+  };
+  std::string cli_path = VH_CLI_PATH;
+  for (const Case& c : {Case{"linked data folder", "env VELLUMHOARD_HOME=" + at("home-link") + " " + cli_path,
+                             dir / "elsewhere/Catalogs"},
+                        Case{"linked Catalogs in the data folder", "env VELLUMHOARD_HOME=" + at("home") + " " + cli_path,
+                             dir / "cats"},
+                        Case{"--catalogs naming a link", cli_path + " --catalogs " + at("cats-link"), dir / "cats"}}) {
+    SCOPED_TRACE(c.what);
+    Result add = shell(c.prefix + " add --rename " + at("Photos"));
+    EXPECT_EQ(add.status, 0) << add.out;
+    Result list = shell(c.prefix + " list");
+    EXPECT_EQ(list.status, 0) << list.out;
+    EXPECT_TRUE(contains(list.out, "Photos")) << list.out;
+    EXPECT_FALSE(contains(list.out, "Expected folder")) << list.out;
+    EXPECT_EQ(shell(c.prefix + " find beach").status, 0);
+    EXPECT_GE(test::entries_in(c.real_catalogs), 1u);
+  }
+  // The data folder's catalogs folder holds the original and the two added
+  // through the links to it.
+  EXPECT_EQ(test::entries_in(dir / "cats"), 3u);
+  // A link to nothing is no catalogs folder.
+  dir.symlink(dir / "gone", "dangling");
+  Result dangling = cli("--catalogs " + at("dangling") + " list");
+  EXPECT_EQ(dangling.status, 1);
+  EXPECT_TRUE(contains(dangling.out, dir / "dangling")) << dangling.out;
+}
+
 TEST_F(CliRobustness, NamesFromDisksNeverReachTheTerminalRaw) {
   std::string odd = "esc\x1b[31mred\tt\nnl\x7f\xff.txt";  // ESC, TAB, LF, DEL, an invalid byte
   dir.write("Odd/" + odd, "abc");

@@ -57,6 +57,42 @@ TEST_F(AppFixture, CatalogsLoadBehindTheWindowAndADamagedFileGetsItsOwnErrorWind
   EXPECT_FALSE(layer->alive(error));
 }
 
+// The data folder, or its catalogs folder, may be a link to a folder kept
+// elsewhere: the catalogs load through it and new ones are written there.
+TEST_F(AppFixture, ALinkedDataFolderOrCatalogsFolderWorksLikeTheFolder) {
+  struct Case {
+    const char* what;
+    std::string data_folder;  // what the program is given
+    std::string real_catalogs;  // where the catalog files really are
+  };
+  dir.mkdir("elsewhere/Catalogs");
+  dir.symlink(dir / "elsewhere", "home-link");
+  dir.mkdir("home");
+  dir.mkdir("shelf");
+  dir.symlink(dir / "shelf", "home/Catalogs");
+  for (const Case& c : {Case{"data folder", dir / "home-link", dir / "elsewhere/Catalogs"},
+                        Case{"catalogs folder", dir / "home", dir / "shelf"}}) {
+    SCOPED_TRACE(c.what);
+    CatalogPtr made = test::build_catalog("Photos/\n  a.jpg | size=2000\n");
+    uint32_t length = 0;
+    const uint8_t* image = catalog_image(made.get(), &length);
+    RefPtr real(open_by_full_path(c.real_catalogs, 0));
+    write_catalog_file(real.get(), "Photos", 0, image, length);
+    app = std::make_unique<Application>(*layer, c.data_folder);
+    app->start();
+    run_until([&] { return app->loader()->finished(); });
+    EXPECT_EQ(row_names(), std::vector<std::string>{"Photos"});
+    EXPECT_TRUE(reported.empty()) << (reported.empty() ? "" : ErrorText(reported[0]));
+    drop({make_source(std::string("New ") + c.what)});
+    run_until_jobs_done();
+    EXPECT_TRUE(exists(c.real_catalogs + "/New " + c.what));
+    EXPECT_EQ(app->rows().size(), 2u);
+    close_alerts();
+    app.reset();
+    reported.clear();
+  }
+}
+
 TEST_F(AppFixture, EveryCommandOfTheTableIsRoutedAndOthersAreNot) {
   start();
   for (const CommandEntry& e : command_table()) {
