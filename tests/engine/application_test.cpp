@@ -3,6 +3,8 @@
 // table with every number routed, the application-wide shortcuts, quitting
 // and the settings file carried from one run to the next.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/commands.h"
 #include "engine/settings_file.h"
@@ -223,6 +225,16 @@ TEST_F(AppFixture, ADamagedSettingsFileIsReportedAndReplacedByDefaults) {
   SettingsFile file = read_settings_file(dir.path(), &problem);
   EXPECT_TRUE(problem.empty()) << problem;
   EXPECT_TRUE(file.settings.has_value());
+}
+
+TEST_F(AppFixture, TheStartClearsCopiesLeftByAnInterruptedSettingsWrite) {
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const std::string part = ".vellumhoard-" + std::to_string(dead) + "-0.part";
+  dir.write(part, "half a settings file");
+  start();
+  EXPECT_FALSE(exists(dir / part));
 }
 
 TEST_F(AppFixture, ASettingsFileThatCannotBeWrittenIsReportedBeforeQuitting) {
