@@ -138,6 +138,9 @@ void Application::create_loader() {
     row_added();
   };
   h.load_failed = [this](const StoredName& name, const SError& error) {
+    // Files failing while a load error window is open join its list: one
+    // window however many there are.
+    if (!load_errors_.empty() && add_load_error(load_errors_.back(), name, error)) return;
     load_errors_.push_back(open_load_error_window(layer_, name, error));
   };
   h.finished = [this](bool search_requested) {

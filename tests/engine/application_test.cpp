@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "engine/commands.h"
 #include "engine/settings_file.h"
 #include "services/file_dialog.h"
@@ -13,6 +15,7 @@
 #include "framework/views/controls.h"
 #include "framework/views/list_view.h"
 #include "windows/app_fixture.h"
+#include "windows/load_error_window.h"
 
 namespace vh {
 namespace {
@@ -93,6 +96,48 @@ TEST_F(AppFixture, ALinkedDataFolderOrCatalogsFolderWorksLikeTheFolder) {
     app.reset();
     reported.clear();
   }
+}
+
+TEST_F(AppFixture, ManyDamagedFilesGiveOneWindowListingThemAll) {
+  put_catalog("Photos", "Photos/\n  a.jpg | size=2000\n");
+  std::vector<std::string> bad;
+  for (int i = 0; i < 60; ++i) {
+    bad.push_back("Broken " + std::to_string(100 + i));
+    dir.write("Catalogs/" + bad.back(), i % 2 ? "%ViZ this is not a catalog" : "");
+  }
+  start();
+  EXPECT_EQ(row_names(), std::vector<std::string>{"Photos"});
+  ASSERT_EQ(app->load_error_windows().size(), 1u);
+  Window* error = app->load_error_windows()[0];
+  EXPECT_EQ(platform->beeps, 1);  // one beep, not sixty
+  std::vector<std::string> listed;
+  for (const StoredName& name : load_error_files(error)) listed.push_back(name.text);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, bad);
+  // Every file is a row of one scrolling list, its reason beside it, the
+  // selected one's full text below.
+  ListView* list = load_error_list(error);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->rows().row_count(), 60);
+  EXPECT_GT(list->scroller().max_y(), 0);  // it scrolls
+  bool names_count = false, shows_reason = false;
+  for (const auto& child : static_cast<Container*>(error->root())->children())
+    if (auto* label = dynamic_cast<Label*>(child.get())) {
+      if (label->text().find("60 catalog files") != std::string_view::npos) names_count = true;
+      if (label->text().find(": ") != std::string_view::npos &&
+          label->text().find(load_error_files(error)[0].text) != std::string_view::npos)
+        shows_reason = true;
+    }
+  EXPECT_TRUE(names_count);
+  EXPECT_TRUE(shows_reason);
+  // The window fits on the screen and "OK" closes it, as the one-file window.
+  Rect frame = error->native.frame;
+  EXPECT_GE(frame.left, 0);
+  EXPECT_GE(frame.top, 0);
+  EXPECT_LE(frame.bottom, 800);
+  error->send_command(command::kLoadErrorOk);
+  EXPECT_TRUE(app->load_error_windows().empty());
+  EXPECT_FALSE(layer->alive(error));
 }
 
 TEST_F(AppFixture, EveryCommandOfTheTableIsRoutedAndOthersAreNot) {
