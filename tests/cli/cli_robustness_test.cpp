@@ -2,9 +2,11 @@
 // arguments, odd names, full disks, pipes, signals and two runs at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -29,7 +31,8 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 // A run in the background whose standard error is read as it comes.
 class Background {
  public:
-  explicit Background(const std::vector<std::string>& args) {
+  // `runner`: words put before the program (another user's identity, say).
+  explicit Background(const std::vector<std::string>& args, const std::string& runner = "") {
     int fds[2];
     if (pipe(fds) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -37,13 +40,18 @@ class Background {
     posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<std::string> words;
+    for (size_t at = 0; at < runner.size();) {
+      size_t end = std::min(runner.find(' ', at), runner.size());
+      if (end > at) words.push_back(runner.substr(at, end - at));
+      at = end + 1;
+    }
+    words.push_back(VH_CLI_PATH);
+    words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    std::string program = VH_CLI_PATH;
-    argv.push_back(program.data());
-    std::vector<std::string> copy = args;
-    for (std::string& a : copy) argv.push_back(a.data());
+    for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     err_ = fds[0];
@@ -55,10 +63,14 @@ class Background {
       waitpid(pid_, nullptr, 0);
     }
   }
-  // Reads standard error until `text` appears (or it closes).
+  // Reads standard error until `text` appears (or it closes, or nothing
+  // more came for 20 seconds: a run that never says it fails the test
+  // instead of hanging it).
   bool wait_for(const std::string& text) {
     char buffer[512];
     while (!contains(seen_, text)) {
+      pollfd p{err_, POLLIN, 0};
+      if (::poll(&p, 1, 20'000) != 1) return false;
       ssize_t n = ::read(err_, buffer, sizeof buffer);
       if (n <= 0) return false;
       seen_.append(buffer, static_cast<size_t>(n));
@@ -66,6 +78,7 @@ class Background {
     return true;
   }
   void signal(int s) { kill(pid_, s); }
+  pid_t pid() const { return pid_; }
   // The exit status, or 128 + the signal that ended it.
   int finish() {
     int status = 0;
@@ -381,7 +394,10 @@ TEST_F(CliRobustness, RunsOfTheSameNameTakeTurns) {
     ASSERT_TRUE(first.wait_for("Cataloging"));
     first.signal(SIGSTOP);  // holds the name while stopped
     Background second(args);
-    ASSERT_TRUE(second.wait_for("Waiting for another run cataloguing \"Big\""));
+    // It names the run it waits for.
+    ASSERT_TRUE(second.wait_for("Waiting for \"Big\": the catalogs folder's lock on it is held by process " +
+                                std::to_string(first.pid()) + " (vellumhoard-cli)...\n"))
+        << second.seen();
     first.signal(SIGCONT);
     EXPECT_EQ(first.finish(), 0) << first.seen();
     // Without --replace the second finds the first's catalog and refuses;
@@ -394,6 +410,26 @@ TEST_F(CliRobustness, RunsOfTheSameNameTakeTurns) {
       ASSERT_EQ(cli(cats() + " delete Big").status, 0);
     }
   }
+}
+
+// A lock held by a process of another user: the run cannot tell what it
+// is, and says so without claiming it is a run cataloguing the name.
+TEST_F(CliRobustness, ALockHeldByAnotherUsersProcessIsNotTakenForARun) {
+  many_files("Big", 30'000);
+  ::chmod(dir.path().c_str(), 0755);
+  ::chmod((dir / "cats").c_str(), 0777);  // shared with everyone
+  std::vector<std::string> args = {"--catalogs", dir / "cats", "add", dir / "Big"};
+  Background first(args);
+  ASSERT_TRUE(first.wait_for("Cataloging"));
+  first.signal(SIGSTOP);
+  Background second(std::vector<std::string>{"--catalogs", dir / "cats", "add", dir / "Big"},
+                    "setpriv --reuid=nobody --regid=nogroup --clear-groups");
+  ASSERT_TRUE(second.wait_for("Waiting for \"Big\": the catalogs folder's lock on it is held by another program...\n"))
+      << second.seen();
+  EXPECT_FALSE(contains(second.seen(), "process")) << second.seen();
+  first.signal(SIGCONT);
+  EXPECT_EQ(first.finish(), 0) << first.seen();
+  EXPECT_EQ(second.finish(), 1) << second.seen();  // the name is taken by then
 }
 
 TEST_F(CliRobustness, UpdateAndCheck) {
