@@ -109,8 +109,20 @@ std::string lock_key(const StoredName& name) {
   return key;
 }
 
-void say_waiting(void* name) {
-  std::fprintf(stderr, "Waiting for another run cataloguing \"%s\"...\n", static_cast<std::string*>(name)->c_str());
+// What a run waiting for a name's lock says: who holds the lock, when that
+// can be known (a process of another user cannot be named).
+struct WaitingFor {
+  std::string folder;
+  std::string key;
+  std::string shown_name;
+};
+
+void say_waiting(void* data) {
+  const auto& waiting = *static_cast<const WaitingFor*>(data);
+  std::string holder = name_lock_holder_description(waiting.folder, waiting.key);
+  if (holder.empty()) holder = "another program";
+  std::fprintf(stderr, "Waiting for \"%s\": the catalogs folder's lock on it is held by %s...\n",
+               waiting.shown_name.c_str(), holder.c_str());
 }
 
 // Opens the folder to catalogue; a link to a folder stands for its target.
@@ -137,7 +149,8 @@ int catalogue(Context& context, const std::string& source, const std::optional<S
   std::optional<NameLock> lock;
   try {
     const std::string& folder = context.folder_path(!into);
-    if (answer != ClashAnswer::kRename) lock.emplace(folder, lock_key(name), say_waiting, &shown_name);
+    WaitingFor waiting{folder, lock_key(name), shown_name};
+    if (answer != ClashAnswer::kRename) lock.emplace(folder, waiting.key, say_waiting, &waiting);
   } catch (const SError& e) {
     error_line(e);
     return kFailed;

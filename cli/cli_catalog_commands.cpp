@@ -114,10 +114,16 @@ int command_list(Context& context, const Args& args) {
   return stdout_ok() ? kOk : kFailed;
 }
 
+// Lines end with a line feed; --cr asks for the carriage return older
+// exports ended with.
+static LineEnd line_end_of(const Options& o) {
+  return o.has("--cr") ? LineEnd::kCarriageReturn : LineEnd::kLineFeed;
+}
+
 // find --export: the results as the search results window lists them at
 // first (by name) and exports them, written to a file.
 static int export_found(Context& context, const std::vector<CatalogRow*>& scope, const SearchCriteria& criteria,
-                 uint32_t limit, const std::string& file) {
+                 uint32_t limit, const std::string& file, LineEnd line_end) {
   SearchResults results;
   FindOutcome outcome = find_in_catalogs(scope, criteria, results, limit);
   if (outcome.error) error_line(*outcome.error);
@@ -127,6 +133,7 @@ static int export_found(Context& context, const std::vector<CatalogRow*>& scope,
   for (const ResultEntry& e : results.entries()) items.push_back({e.catalog, e.folder, e.item});
   ProgressLine progress;
   ExportJob job(context.rows(), std::move(items), file, context.folder_path());
+  job.set_line_end(line_end);
   while (!job.step(10'000))
     if (job.total() > 0) progress.show("Exporting: " + std::to_string(job.done() * 100ull / job.total()) + "%");
   progress.clear();
@@ -145,10 +152,12 @@ int command_find(Context& context, const Args& args) {
                                 {"--catalog", 0, true},
                                 {"--max", 0, true},
                                 {"--export", 0, true},
+                                {"--cr"},
                                 {"--phrase"}}));
   std::optional<Format> format = format_of(o);
   if (!o.error().empty()) return usage_error(o.error(), "find");
   if (!format) return usage_error("choose --json or --null, not both", "find");
+  if (o.has("--cr") && !o.value("--export")) return usage_error("--cr goes with --export", "find");
   SearchCriteria criteria;
   std::string words;
   for (const std::string& w : o.operands()) words += (words.empty() ? "" : " ") + w;
@@ -209,7 +218,8 @@ int command_find(Context& context, const Args& args) {
   } else {
     for (const auto& row : context.rows().rows()) scope.push_back(row.get());
   }
-  if (auto file = o.value("--export")) return export_found(context, scope, criteria, limit, *file);
+  if (auto file = o.value("--export"))
+    return export_found(context, scope, criteria, limit, *file, line_end_of(o));
   uint32_t found = 0;
   Str63 type;
   ItemDescription d;
@@ -339,7 +349,7 @@ int command_show(Context& context, const Args& args) {
 }
 
 int command_export(Context& context, const Args& args) {
-  Options o(args, {});
+  Options o(args, {{"--cr"}});
   if (!o.error().empty()) return usage_error(o.error(), "export");
   if (o.operands().size() != 2) return usage_error("export needs a catalog and a file (- for standard output)", "export");
   const std::string& file = o.operands()[1];
@@ -349,9 +359,12 @@ int command_export(Context& context, const Args& args) {
     write_export(
         file,
         [&](const ExportSink& sink) {
-          export_catalog(row.catalog.get(), row.name, row.name_encoding, sink, [&](uint32_t done, uint32_t total) {
-            if (total > 0) progress.show("Exporting: " + std::to_string(done * 100ull / total) + "%");
-          });
+          export_catalog(
+              row.catalog.get(), row.name, row.name_encoding, sink,
+              [&](uint32_t done, uint32_t total) {
+                if (total > 0) progress.show("Exporting: " + std::to_string(done * 100ull / total) + "%");
+              },
+              line_end_of(o));
         },
         context.folder_path());
     progress.clear();

@@ -44,7 +44,7 @@ const Command kCommands[] = {
      "usage: vellumhoard-cli find [WORD...] [--phrase] [--type TEXT] [--size-min KB] [--size-max KB]\n"
      "                        [--modified-from DATE] [--modified-to DATE]\n"
      "                        [--created-from DATE] [--created-to DATE] [--catalog NAME] [--max N]\n"
-     "                        [--json | -0 | --export FILE]\n"
+     "                        [--json | -0 | --export FILE [--cr]]\n"
      "Finds items whose names hold every WORD (letter case ignored), or the exact phrase with\n"
      "--phrase. Dates are read like 2003-03-05, 2003-03-05T14:30, \"5 Mar 2003\" or \"2003/3/5\";\n"
      "a to-date without a time includes its whole day. Prints catalog, path, size, type and\n"
@@ -54,16 +54,18 @@ const Command kCommands[] = {
      "UTF-8, a byte that is not valid UTF-8 is written \\udcXX. -0 (--null) prints catalog, path,\n"
      "size, type and modified, each ended by NUL. --export FILE writes the items found as the\n"
      "search results window exports them: sorted by name, one line each of path, size, type and\n"
-     "date modified, TAB-separated, ending in a carriage return (FILE - for standard output).\n"
+     "date modified, TAB-separated, ending in a line feed (FILE - for standard output); --cr\n"
+     "ends each line with a carriage return instead, as older exports did.\n"
      "Exits with 1 when nothing is found.\n"},
     {"show", command_show,
      "usage: vellumhoard-cli show CATALOG [FOLDER/PATH] [--json | -0]\n"
      "Lists the entries of a folder of a catalog (the catalogued root by default).\n"
      "--json: name, folder, size, type, modified; -0: name, size, type, modified.\n"},
     {"export", command_export,
-     "usage: vellumhoard-cli export CATALOG FILE\n"
+     "usage: vellumhoard-cli export CATALOG FILE [--cr]\n"
      "Writes every item of a catalog as UTF-8 text: path, size, type and date modified,\n"
-     "TAB-separated, one line per item ending in a carriage return. FILE - writes to standard\n"
+     "TAB-separated, one line per item ending in a line feed (--cr: a carriage return, as older\n"
+     "exports did; tabs and line ends in names are written as spaces). FILE - writes to standard\n"
      "output; an existing file is replaced whole and keeps its permissions; a device or pipe\n"
      "is written into. Nothing is ever written into the catalogs folder.\n"},
     {"rename", command_rename,

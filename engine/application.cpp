@@ -141,7 +141,7 @@ void Application::create_loader() {
   };
   h.load_failed = [this](const StoredName& name, const SError& error) {
     note_bad_catalog_file(name, loader_->file_identity());
-    load_errors_.push_back(open_load_error_window(layer_, name, error));
+    report_load_error(name, error);
   };
   h.finished = [this](bool search_requested) {
     if (trace) trace("loaded " + std::to_string(rows_.size()));
@@ -153,6 +153,13 @@ void Application::create_loader() {
 }
 
 void Application::row_added() { catalogs_->refresh(); }
+
+void Application::report_load_error(const StoredName& name, const SError& error) {
+  // Files failing while a load error window is open join its list: one
+  // window however many there are.
+  if (!load_errors_.empty() && add_load_error(load_errors_.back(), name, error)) return;
+  load_errors_.push_back(open_load_error_window(layer_, name, error));
+}
 
 void Application::trace_rows() {
   ListView* list = catalogs_->list();

@@ -194,6 +194,8 @@ class Application {
   void trace_rows();
   void trace_layout();
   void row_added();
+  // A catalog file that could not be read: the catalog-load error window.
+  void report_load_error(const StoredName& name, const SError& error);
   void job_finished(CatalogingWindow& job, CatalogRow* row);
   // Closes what a row holds open (its dialog and alert).
   void close_row_windows(uint16_t catalog);

@@ -14,7 +14,6 @@
 #include "services/folder_lock.h"
 #include "services/folder_watch.h"
 #include "windows/catalogs_window.h"
-#include "windows/load_error_window.h"
 
 namespace vh {
 
@@ -156,7 +155,7 @@ void Application::sync_with_catalogs_folder() {
     it = present ? std::next(it) : follower_->reported.erase(it);
   }
   catalogs_->refresh();
-  for (const auto& [name, error] : failures) load_errors_.push_back(open_load_error_window(layer_, name, error));
+  for (const auto& [name, error] : failures) report_load_error(name, error);
   if (trace) trace_rows();
 }
 

@@ -107,7 +107,8 @@ StoredName write_catalog_file(const ItemRef* catalogs_folder, std::string_view n
 
 CatalogPtr read_catalog_file(const ItemRef* catalogs_folder, const StoredName& name, FileIdentity* identity) {
   try {
-    RefPtr file(open_file(Base::of(catalogs_folder), {}, name.text, name.encoding, open_flags::kRead));
+    RefPtr file(open_file(Base::of(catalogs_folder), {}, name.text, name.encoding,
+                          open_flags::kRead | open_flags::kPlainFileOnly));
     FileIdentity read = identity_of_fd(file->fd);
     MappedFile mapped = map_whole_file(file->fd);
     CatalogPtr catalog(adopt_catalog(mapped.data, mapped.length, 0));
@@ -125,18 +126,30 @@ CatalogPtr read_catalog_file(const ItemRef* catalogs_folder, const StoredName& n
   }
 }
 
+namespace {
+
+// A folder named by its path; a link to a folder stands for the folder (a
+// data folder or a catalogs folder kept on another disk). Raises 196712 for
+// a link to nothing, 196715 for anything else.
+RefPtr open_folder_or_link(const std::string& path) {
+  RefPtr ref(open_by_full_path(path, 0));
+  if (ref->kind == kRefAlias) ref.reset(open_link_target(ref.get()));
+  if (ref->kind == kRefAlias) ThrowErrorAbout(196712, path);
+  if (ref->kind != kRefFolder) ThrowErrorAbout(196715, path);
+  return ref;
+}
+
+}  // namespace
+
 CatalogLoader::CatalogLoader(const std::string& base_folder, Handlers handlers, std::string_view folder_name)
     : handlers_(std::move(handlers)) {
-  RefPtr base(open_by_full_path(base_folder, 0));
-  if (base->kind != kRefFolder) ThrowErrorAbout(196715, base_folder);
+  RefPtr base(open_folder_or_link(base_folder));
   folder_.reset(start_open_or_create_folder(Base::of(base.get()), {}, folder_name, kEncodingRaw, 0, completion, this));
 }
 
 std::unique_ptr<CatalogLoader> CatalogLoader::for_existing_folder(const std::string& folder, Handlers handlers) {
   std::unique_ptr<CatalogLoader> loader(new CatalogLoader(std::move(handlers)));
-  uint32_t kind = 0;
-  RefPtr ref(open_by_full_path(folder, 0, nullptr, &kind));
-  if (kind != kRefFolder) ThrowErrorAbout(196715, folder);
+  RefPtr ref(open_folder_or_link(folder));
   make_deferred(ref.get(), completion, loader.get(), 2);
   loader->folder_ = std::move(ref);
   return loader;

@@ -105,12 +105,13 @@ class CatalogLoader {
   };
 
   // Opens (creating when missing) the folder `folder_name` inside
-  // `base_folder` and starts the pass. A catalogs folder that cannot be
+  // `base_folder` and starts the pass. Either folder may be a link to a
+  // folder. A catalogs folder that cannot be
   // listed raises when the listing completes (from the event loop's
   // dispatch: the error reaches `listing_failed` when set, else it is
   // reported) and the pass finishes with no rows.
   CatalogLoader(const std::string& base_folder, Handlers handlers, std::string_view folder_name = "Catalogs");
-  // An explicit catalogs folder that must exist already.
+  // An explicit catalogs folder that must exist already (or a link to one).
   static std::unique_ptr<CatalogLoader> for_existing_folder(const std::string& folder, Handlers handlers);
   ~CatalogLoader();
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/catalog_rows.h"
+#include "engine/export_text.h"
 #include "services/export_file.h"
 #include "engine/item_paths.h"
 #include "services/date_formatter.h"
@@ -41,6 +42,9 @@ class ExportJob {
             const std::string& protected_folder, bool wait_for_reader = true);
   ExportJob(const ExportJob&) = delete;
   ExportJob& operator=(const ExportJob&) = delete;
+
+  // What ends each line (a line feed unless set before the first step).
+  void set_line_end(LineEnd end) { line_end_ = end; }
 
   // Items to go through, and gone through so far.
   uint32_t total() const { return total_; }
@@ -90,6 +94,7 @@ class ExportJob {
   std::string catalogs_folder_;
   ExportFile file_;
   DateFormatter dates_;
+  LineEnd line_end_ = LineEnd::kLineFeed;
   std::string chunk_;
   uint32_t total_ = 0;
   uint32_t next_ = 0;

@@ -64,7 +64,7 @@ void blank_separators(std::string& out, size_t from) {
     if (out[i] == '\t' || out[i] == '\r' || out[i] == '\n') out[i] = ' ';
 }
 
-void append_export_line(std::string& out, const ExportLineFields& f, const DateFormatter& dates) {
+void append_export_line(std::string& out, const ExportLineFields& f, const DateFormatter& dates, LineEnd end) {
   size_t start = out.size();
   out.append(f.catalog_name);
   out += '/';
@@ -81,7 +81,7 @@ void append_export_line(std::string& out, const ExportLineFields& f, const DateF
   out += '\t';
   char date[64];
   out.append(date, dates.format(f.modified, date));
-  out += '\r';
+  out += end == LineEnd::kCarriageReturn ? '\r' : '\n';
 }
 
 std::string utf8_catalog_name(std::string_view name, uint16_t encoding) {
@@ -91,7 +91,7 @@ std::string utf8_catalog_name(std::string_view name, uint16_t encoding) {
 }
 
 void export_catalog(const Catalog* catalog, std::string_view catalog_name, uint16_t name_encoding,
-                    const ExportSink& sink, const ExportProgress& progress) {
+                    const ExportSink& sink, const ExportProgress& progress, LineEnd end) {
   uint32_t total = catalog_summary(catalog).item_count;
   std::string name = utf8_catalog_name(catalog_name, name_encoding);
   DateFormatter dates(0x540);
@@ -100,7 +100,7 @@ void export_catalog(const Catalog* catalog, std::string_view catalog_name, uint1
   walk_catalog(catalog, [&](uint32_t i, ExportLineFields f) {
     report(progress, i, total);
     f.catalog_name = name;
-    append_export_line(chunk, f, dates);
+    append_export_line(chunk, f, dates, end);
     if (chunk.size() >= kChunk) {
       sink(chunk);
       chunk.clear();
@@ -110,19 +110,19 @@ void export_catalog(const Catalog* catalog, std::string_view catalog_name, uint1
 }
 
 std::string export_catalog_text(const Catalog* catalog, std::string_view catalog_name, uint16_t name_encoding,
-                                const ExportProgress& progress) {
+                                const ExportProgress& progress, LineEnd end) {
   // Measured first, so the text is built in a buffer of exactly its size.
   size_t size = 0;
-  export_catalog(catalog, catalog_name, name_encoding, [&](std::string_view chunk) { size += chunk.size(); });
+  export_catalog(catalog, catalog_name, name_encoding, [&](std::string_view chunk) { size += chunk.size(); }, {}, end);
   std::string text;
   text.reserve(size);
   export_catalog(catalog, catalog_name, name_encoding, [&](std::string_view chunk) { text.append(chunk); },
-                 progress);
+                 progress, end);
   return text;
 }
 
 std::string export_results_text(const std::vector<ExportResult>& results, CatalogRows& rows,
-                                const ExportProgress& progress) {
+                                const ExportProgress& progress, LineEnd end) {
   uint32_t total = static_cast<uint32_t>(results.size());
   std::string text;
   Str63 type;
@@ -144,7 +144,8 @@ std::string export_results_text(const std::vector<ExportResult>& results, Catalo
     }
     const std::string* path = paths->path_of(r.item_number);
     if (!path) continue;
-    append_export_line(text, ExportLineFields{name, *path, r.icon == 40, d.size, type.view(), d.modified}, dates);
+    append_export_line(text, ExportLineFields{name, *path, r.icon == 40, d.size, type.view(), d.modified}, dates,
+                       end);
   }
   return text;
 }

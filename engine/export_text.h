@@ -1,6 +1,7 @@
 // Export to text: one line per item, four TAB-separated fields (path, size,
-// type, date modified) ending in a carriage return, built in one growing
-// buffer and written in one piece.
+// type, date modified) ending in a line feed (or, on request, the carriage
+// return older exports ended with), built in one growing buffer and written
+// in one piece.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,12 @@
 #include "engine/catalog_rows.h"
 
 namespace vh {
+
+// What ends each line of an export.
+enum class LineEnd : uint8_t {
+  kLineFeed,        // "\n", as every Linux tool reads lines
+  kCarriageReturn,  // "\r", the form older exports had
+};
 
 // Called every 1000 items with (items done, items in all).
 using ExportProgress = std::function<void(uint32_t done, uint32_t total)>;
@@ -36,8 +43,10 @@ struct ExportLineFields {
   TimeValue modified = 0;
 };
 // Appends one line: path, size, type and date modified, TAB-separated,
-// ended by a carriage return. `dates` makes the short numeric local form.
-void append_export_line(std::string& out, const ExportLineFields& fields, const DateFormatter& dates);
+// ended by `end`. `dates` makes the short numeric local form. Tabs and line
+// ends inside names are written as spaces, so a line is always one item.
+void append_export_line(std::string& out, const ExportLineFields& fields, const DateFormatter& dates,
+                        LineEnd end = LineEnd::kLineFeed);
 // A catalog name as the export writes it: UTF-8, at most 255 stored bytes.
 std::string utf8_catalog_name(std::string_view name, uint16_t encoding);
 
@@ -48,13 +57,13 @@ using ExportSink = std::function<void(std::string_view chunk)>;
 // `sink` in pieces of about 1 MB, so a huge catalog is written out without
 // its whole text in memory.
 void export_catalog(const Catalog* catalog, std::string_view catalog_name, uint16_t name_encoding,
-                    const ExportSink& sink, const ExportProgress& progress = {});
+                    const ExportSink& sink, const ExportProgress& progress = {}, LineEnd end = LineEnd::kLineFeed);
 // The same text in one string of exactly its size.
 std::string export_catalog_text(const Catalog* catalog, std::string_view catalog_name, uint16_t name_encoding = 0,
-                                const ExportProgress& progress = {});
+                                const ExportProgress& progress = {}, LineEnd end = LineEnd::kLineFeed);
 // Search results in their order; results whose catalog is gone are left out.
 std::string export_results_text(const std::vector<ExportResult>& results, CatalogRows& rows,
-                                const ExportProgress& progress = {});
+                                const ExportProgress& progress = {}, LineEnd end = LineEnd::kLineFeed);
 
 // Writes the text to a file. A plain file is replaced in one step (it is
 // complete or, when the write fails, left as it was) and keeps its

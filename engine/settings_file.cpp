@@ -113,6 +113,10 @@ SettingsFile decode_settings(std::vector<uint8_t> b, std::string* problem) {
 }
 
 SettingsFile read_settings_file(const std::string& folder, std::string* problem) {
+  // A write the program never finished (a crash, a power cut between the
+  // hidden copy and its rename) leaves its copy behind: the next start
+  // clears it, as the loading pass clears the catalogs folder's.
+  remove_stale_pending_files(folder);
   std::string path = folder + "/" + kFileName;
   RefPtr file;
   try {
@@ -139,6 +143,7 @@ SettingsFile read_settings_file(const std::string& folder, std::string* problem)
 
 void write_settings_file(const std::string& folder, const SettingsValues& values, const AppearanceBlock& appearance) {
   std::vector<uint8_t> bytes = encode_settings(values, appearance);
+  remove_stale_pending_files(folder);
   try {
     RefPtr dir(open_by_full_path(folder, 0));
     PendingFile file(dir.get(), bytes.data(), bytes.size());

@@ -79,7 +79,9 @@ SettingsFile decode_settings(std::vector<uint8_t> bytes, std::string* problem = 
 
 // Reads "Vellumhoard.stg" in `folder`. A missing file gives an empty result
 // with no problem; an unreadable, damaged or foreign one gives an empty
-// result and says why in `problem`.
+// result and says why in `problem`. Reading and writing first remove the
+// hidden copies that interrupted writes of processes no longer running
+// left in the folder.
 SettingsFile read_settings_file(const std::string& folder, std::string* problem = nullptr);
 
 // Writes "Vellumhoard.stg" in `folder`: the new file replaces the old one in

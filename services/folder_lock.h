@@ -3,6 +3,12 @@
 // it may check names and publish files without another process slipping a
 // file of the same name in between. The lock is a hidden file in the folder
 // locked with flock, so it is released when its holder ends, even by a crash.
+//
+// The lock file takes the folder's permissions: only those who may write in
+// the folder may open it (and so hold the lock). It is read and written by
+// the folder's owner; by its group only when the folder is group-writable
+// (a shared folder); by everyone only when the folder is world-writable and
+// not sticky. A link in its place is never followed.
 #pragma once
 
 #include <optional>
@@ -14,24 +20,27 @@ namespace vh {
 class FolderLock {
  public:
   // Waits until the lock is free, then holds it. Raises when the lock file
-  // cannot be created (a read-only folder, say).
+  // cannot be created (a read-only folder, say). A lock file this user may
+  // not open in a folder the user may write in (made before the folder was
+  // shared) is no reason to stop: nothing is held then.
   explicit FolderLock(const std::string& folder);
-  // Holds the lock when it is free; empty while another holds it. Raises as
-  // the constructor does.
+  // Holds the lock when it is free; nothing when another holds it. Raises
+  // as the constructor does.
   static std::optional<FolderLock> try_lock(const std::string& folder);
   ~FolderLock();
-  FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FolderLock(FolderLock&& other) noexcept;
+  FolderLock& operator=(FolderLock&& other) noexcept;
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
-  FolderLock& operator=(FolderLock&&) = delete;
 
  private:
-  FolderLock() = default;
+  explicit FolderLock(int fd) : fd_(fd) {}
   int fd_ = -1;
 };
 
-// Who holds the folder's lock now, as a user may be told ("vellumhoard-cli
-// (process 4242)"), when that can be known; empty otherwise.
+// Who holds the folder's lock, for a message: "process 1234 (vellumhoard)"
+// when that can be known, "another program" when not (a process of another
+// user). Empty when the lock is free or cannot be looked at.
 std::string lock_holder_description(const std::string& folder);
 
 // A lock on one name in a folder (a catalog name being catalogued by a
@@ -52,5 +61,9 @@ class NameLock {
  private:
   int fd_ = -1;
 };
+
+// Who holds the lock on `key` in the folder, as lock_holder_description
+// tells; empty when it is free.
+std::string name_lock_holder_description(const std::string& folder, std::string_view key);
 
 }  // namespace vh

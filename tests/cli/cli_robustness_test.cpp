@@ -2,9 +2,11 @@
 // arguments, odd names, full disks, pipes, signals and two runs at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -29,7 +31,8 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 // A run in the background whose standard error is read as it comes.
 class Background {
  public:
-  explicit Background(const std::vector<std::string>& args) {
+  // `runner`: words put before the program (another user's identity, say).
+  explicit Background(const std::vector<std::string>& args, const std::string& runner = "") {
     int fds[2];
     if (pipe(fds) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -37,13 +40,18 @@ class Background {
     posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<std::string> words;
+    for (size_t at = 0; at < runner.size();) {
+      size_t end = std::min(runner.find(' ', at), runner.size());
+      if (end > at) words.push_back(runner.substr(at, end - at));
+      at = end + 1;
+    }
+    words.push_back(VH_CLI_PATH);
+    words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    std::string program = VH_CLI_PATH;
-    argv.push_back(program.data());
-    std::vector<std::string> copy = args;
-    for (std::string& a : copy) argv.push_back(a.data());
+    for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     err_ = fds[0];
@@ -55,10 +63,14 @@ class Background {
       waitpid(pid_, nullptr, 0);
     }
   }
-  // Reads standard error until `text` appears (or it closes).
+  // Reads standard error until `text` appears (or it closes, or nothing
+  // more came for 20 seconds: a run that never says it fails the test
+  // instead of hanging it).
   bool wait_for(const std::string& text) {
     char buffer[512];
     while (!contains(seen_, text)) {
+      pollfd p{err_, POLLIN, 0};
+      if (::poll(&p, 1, 20'000) != 1) return false;
       ssize_t n = ::read(err_, buffer, sizeof buffer);
       if (n <= 0) return false;
       seen_.append(buffer, static_cast<size_t>(n));
@@ -66,6 +78,7 @@ class Background {
     return true;
   }
   void signal(int s) { kill(pid_, s); }
+  pid_t pid() const { return pid_; }
   // The exit status, or 128 + the signal that ended it.
   int finish() {
     int status = 0;
@@ -187,6 +200,45 @@ TEST_F(CliRobustness, TheCatalogsFolderMustExist) {
   EXPECT_EQ(cli("--catalogs " + at("a/b/c") + " add " + at("Photos")).status, 1);
   // A file is not a catalogs folder.
   EXPECT_EQ(cli("--catalogs " + at("Photos/beach.jpg") + " list").status, 1);
+}
+
+// A data folder or a catalogs folder may be a link to a folder kept
+// elsewhere: the catalogs are read and written through it.
+TEST_F(CliRobustness, LinkedDataAndCatalogsFoldersWork) {
+  dir.mkdir("elsewhere");
+  dir.symlink(dir / "elsewhere", "home-link");
+  dir.mkdir("home");
+  dir.symlink(dir / "cats", "home/Catalogs");
+  dir.symlink(dir / "cats", "cats-link");
+  struct Case {
+    const char* what;
+    std::string prefix;  // the environment and options that name the folder
+    std::string real_catalogs;
+  };
+  std::string cli_path = VH_CLI_PATH;
+  for (const Case& c : {Case{"linked data folder", "env VELLUMHOARD_HOME=" + at("home-link") + " " + cli_path,
+                             dir / "elsewhere/Catalogs"},
+                        Case{"linked Catalogs in the data folder", "env VELLUMHOARD_HOME=" + at("home") + " " + cli_path,
+                             dir / "cats"},
+                        Case{"--catalogs naming a link", cli_path + " --catalogs " + at("cats-link"), dir / "cats"}}) {
+    SCOPED_TRACE(c.what);
+    Result add = shell(c.prefix + " add --rename " + at("Photos"));
+    EXPECT_EQ(add.status, 0) << add.out;
+    Result list = shell(c.prefix + " list");
+    EXPECT_EQ(list.status, 0) << list.out;
+    EXPECT_TRUE(contains(list.out, "Photos")) << list.out;
+    EXPECT_FALSE(contains(list.out, "Expected folder")) << list.out;
+    EXPECT_EQ(shell(c.prefix + " find beach").status, 0);
+    EXPECT_GE(test::entries_in(c.real_catalogs), 1u);
+  }
+  // The data folder's catalogs folder holds the original and the two added
+  // through the links to it.
+  EXPECT_EQ(test::entries_in(dir / "cats"), 3u);
+  // A link to nothing is no catalogs folder.
+  dir.symlink(dir / "gone", "dangling");
+  Result dangling = cli("--catalogs " + at("dangling") + " list");
+  EXPECT_EQ(dangling.status, 1);
+  EXPECT_TRUE(contains(dangling.out, dir / "dangling")) << dangling.out;
 }
 
 TEST_F(CliRobustness, NamesFromDisksNeverReachTheTerminalRaw) {
@@ -383,7 +435,10 @@ TEST_F(CliRobustness, RunsOfTheSameNameTakeTurns) {
     ASSERT_TRUE(first.wait_for("Cataloging"));
     first.signal(SIGSTOP);  // holds the name while stopped
     Background second(args);
-    ASSERT_TRUE(second.wait_for("Waiting for another run cataloguing \"Big\""));
+    // It names the run it waits for.
+    ASSERT_TRUE(second.wait_for("Waiting for \"Big\": the catalogs folder's lock on it is held by process " +
+                                std::to_string(first.pid()) + " (vellumhoard-cli)...\n"))
+        << second.seen();
     first.signal(SIGCONT);
     EXPECT_EQ(first.finish(), 0) << first.seen();
     // Without --replace the second finds the first's catalog and refuses;
@@ -396,6 +451,26 @@ TEST_F(CliRobustness, RunsOfTheSameNameTakeTurns) {
       ASSERT_EQ(cli(cats() + " delete Big").status, 0);
     }
   }
+}
+
+// A lock held by a process of another user: the run cannot tell what it
+// is, and says so without claiming it is a run cataloguing the name.
+TEST_F(CliRobustness, ALockHeldByAnotherUsersProcessIsNotTakenForARun) {
+  many_files("Big", 30'000);
+  ::chmod(dir.path().c_str(), 0755);
+  ::chmod((dir / "cats").c_str(), 0777);  // shared with everyone
+  std::vector<std::string> args = {"--catalogs", dir / "cats", "add", dir / "Big"};
+  Background first(args);
+  ASSERT_TRUE(first.wait_for("Cataloging"));
+  first.signal(SIGSTOP);
+  Background second(std::vector<std::string>{"--catalogs", dir / "cats", "add", dir / "Big"},
+                    "setpriv --reuid=nobody --regid=nogroup --clear-groups");
+  ASSERT_TRUE(second.wait_for("Waiting for \"Big\": the catalogs folder's lock on it is held by another program...\n"))
+      << second.seen();
+  EXPECT_FALSE(contains(second.seen(), "process")) << second.seen();
+  first.signal(SIGCONT);
+  EXPECT_EQ(first.finish(), 0) << first.seen();
+  EXPECT_EQ(second.finish(), 1) << second.seen();  // the name is taken by then
 }
 
 TEST_F(CliRobustness, UpdateAndCheck) {

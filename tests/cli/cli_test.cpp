@@ -2,6 +2,7 @@
 // what it prints, the files it leaves, and its exit codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -71,10 +72,10 @@ TEST_F(CliTest, FindExportWritesTheResultsAsTheResultsWindowExportsThem) {
   EXPECT_NE(found.out.find("3 items found"), std::string::npos) << found.out;
   std::string text = test::read_whole(dir / "found.txt");
   // Sorted by name (a space before a period), every catalog, folders with
-  // "/", carriage returns.
+  // "/", line feeds.
   std::vector<std::string> lines;
   for (size_t at = 0; at < text.size();) {
-    size_t end = text.find('\r', at);
+    size_t end = text.find('\n', at);
     ASSERT_NE(end, std::string::npos);
     lines.push_back(text.substr(at, text.find('\t', at) - at));
     at = end + 1;
@@ -91,6 +92,45 @@ TEST_F(CliTest, FindExportWritesTheResultsAsTheResultsWindowExportsThem) {
   // Never into the catalogs folder.
   EXPECT_EQ(cli(cats() + " find beach --export '" + dir / "cats/x.txt" + "'").status, 1);
   EXPECT_EQ(test::entries_in(dir / "cats"), 2u);
+}
+
+// Exports end each line with a line feed, so every Linux tool sees one line
+// per item; --cr gives the carriage returns older exports had. A name
+// holding a line end is written with a space there: a line is still one
+// item.
+TEST_F(CliTest, ExportLinesEndWithALineFeedOrACarriageReturnOnRequest) {
+  dir.write("Photos/two\nlines.txt", "1");
+  dir.write("Photos/back\rreturn.txt", "1");
+  ASSERT_EQ(cli(cats() + " add '" + dir / "Photos" + "'").status, 0);
+  Result count = test::shell(std::string(VH_CLI_PATH) + " " + cats() + " export Photos - | wc -l");
+  EXPECT_EQ(count.out, "7\n");  // the root, Summer and its two files, notes.txt and the two odd names
+  Result lf = cli(cats() + " export Photos -", false);
+  Result cr = cli(cats() + " export Photos - --cr", false);
+  EXPECT_EQ(lf.status, 0);
+  EXPECT_EQ(cr.status, 0);
+  EXPECT_EQ(std::count(lf.out.begin(), lf.out.end(), '\n'), 7);
+  EXPECT_EQ(lf.out.find('\r'), std::string::npos);
+  EXPECT_NE(lf.out.find("Photos/two lines.txt\t1\t"), std::string::npos) << lf.out;
+  EXPECT_NE(lf.out.find("Photos/back return.txt\t1\t"), std::string::npos) << lf.out;
+  // --cr: the same bytes with carriage returns ending the lines.
+  std::string expected = lf.out;
+  std::replace(expected.begin(), expected.end(), '\n', '\r');
+  EXPECT_EQ(cr.out, expected);
+  // The same for the items found.
+  Result found = cli(cats() + " find txt --export -", false);
+  Result found_cr = cli(cats() + " find txt --export - --cr", false);
+  EXPECT_EQ(std::count(found.out.begin(), found.out.end(), '\n'), 3) << found.out;
+  expected = found.out;
+  std::replace(expected.begin(), expected.end(), '\n', '\r');
+  EXPECT_EQ(found_cr.out, expected);
+  // --cr is for exports only.
+  Result stray = cli(cats() + " find txt --cr");
+  EXPECT_EQ(stray.status, 2);
+  EXPECT_NE(stray.out.find("--cr goes with --export"), std::string::npos) << stray.out;
+  for (const char* command : {"export", "find"}) {
+    Result help = cli(std::string(command) + " --help");
+    EXPECT_NE(help.out.find("--cr"), std::string::npos) << command;
+  }
 }
 
 TEST_F(CliTest, NameClashesRefuseUnlessTold) {

@@ -3,6 +3,10 @@
 // table with every number routed, the application-wide shortcuts, quitting
 // and the settings file carried from one run to the next.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "engine/commands.h"
 #include "engine/settings_file.h"
@@ -11,6 +15,7 @@
 #include "framework/views/controls.h"
 #include "framework/views/list_view.h"
 #include "windows/app_fixture.h"
+#include "windows/load_error_window.h"
 
 namespace vh {
 namespace {
@@ -52,6 +57,84 @@ TEST_F(AppFixture, CatalogsLoadBehindTheWindowAndADamagedFileGetsItsOwnErrorWind
     if (auto* label = dynamic_cast<Label*>(child.get()); label && label->text() == "Broken") names_file = true;
   EXPECT_TRUE(names_file);
   // "OK" closes it.
+  error->send_command(command::kLoadErrorOk);
+  EXPECT_TRUE(app->load_error_windows().empty());
+  EXPECT_FALSE(layer->alive(error));
+}
+
+// The data folder, or its catalogs folder, may be a link to a folder kept
+// elsewhere: the catalogs load through it and new ones are written there.
+TEST_F(AppFixture, ALinkedDataFolderOrCatalogsFolderWorksLikeTheFolder) {
+  struct Case {
+    const char* what;
+    std::string data_folder;  // what the program is given
+    std::string real_catalogs;  // where the catalog files really are
+  };
+  dir.mkdir("elsewhere/Catalogs");
+  dir.symlink(dir / "elsewhere", "home-link");
+  dir.mkdir("home");
+  dir.mkdir("shelf");
+  dir.symlink(dir / "shelf", "home/Catalogs");
+  for (const Case& c : {Case{"data folder", dir / "home-link", dir / "elsewhere/Catalogs"},
+                        Case{"catalogs folder", dir / "home", dir / "shelf"}}) {
+    SCOPED_TRACE(c.what);
+    CatalogPtr made = test::build_catalog("Photos/\n  a.jpg | size=2000\n");
+    uint32_t length = 0;
+    const uint8_t* image = catalog_image(made.get(), &length);
+    RefPtr real(open_by_full_path(c.real_catalogs, 0));
+    write_catalog_file(real.get(), "Photos", 0, image, length);
+    app = std::make_unique<Application>(*layer, c.data_folder);
+    app->start();
+    run_until([&] { return app->loader()->finished(); });
+    EXPECT_EQ(row_names(), std::vector<std::string>{"Photos"});
+    EXPECT_TRUE(reported.empty()) << (reported.empty() ? "" : ErrorText(reported[0]));
+    drop({make_source(std::string("New ") + c.what)});
+    run_until_jobs_done();
+    EXPECT_TRUE(exists(c.real_catalogs + "/New " + c.what));
+    EXPECT_EQ(app->rows().size(), 2u);
+    close_alerts();
+    app.reset();
+    reported.clear();
+  }
+}
+
+TEST_F(AppFixture, ManyDamagedFilesGiveOneWindowListingThemAll) {
+  put_catalog("Photos", "Photos/\n  a.jpg | size=2000\n");
+  std::vector<std::string> bad;
+  for (int i = 0; i < 60; ++i) {
+    bad.push_back("Broken " + std::to_string(100 + i));
+    dir.write("Catalogs/" + bad.back(), i % 2 ? "%ViZ this is not a catalog" : "");
+  }
+  start();
+  EXPECT_EQ(row_names(), std::vector<std::string>{"Photos"});
+  ASSERT_EQ(app->load_error_windows().size(), 1u);
+  Window* error = app->load_error_windows()[0];
+  EXPECT_EQ(platform->beeps, 1);  // one beep, not sixty
+  std::vector<std::string> listed;
+  for (const StoredName& name : load_error_files(error)) listed.push_back(name.text);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, bad);
+  // Every file is a row of one scrolling list, its reason beside it, the
+  // selected one's full text below.
+  ListView* list = load_error_list(error);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->rows().row_count(), 60);
+  EXPECT_GT(list->scroller().max_y(), 0);  // it scrolls
+  bool names_count = false, shows_reason = false;
+  for (const auto& child : static_cast<Container*>(error->root())->children())
+    if (auto* label = dynamic_cast<Label*>(child.get())) {
+      if (label->text().find("60 catalog files") != std::string_view::npos) names_count = true;
+      if (label->text().find(": ") != std::string_view::npos &&
+          label->text().find(load_error_files(error)[0].text) != std::string_view::npos)
+        shows_reason = true;
+    }
+  EXPECT_TRUE(names_count);
+  EXPECT_TRUE(shows_reason);
+  // The window fits on the screen and "OK" closes it, as the one-file window.
+  Rect frame = error->native.frame;
+  EXPECT_GE(frame.left, 0);
+  EXPECT_GE(frame.top, 0);
+  EXPECT_LE(frame.bottom, 800);
   error->send_command(command::kLoadErrorOk);
   EXPECT_TRUE(app->load_error_windows().empty());
   EXPECT_FALSE(layer->alive(error));
@@ -187,6 +270,16 @@ TEST_F(AppFixture, ADamagedSettingsFileIsReportedAndReplacedByDefaults) {
   SettingsFile file = read_settings_file(dir.path(), &problem);
   EXPECT_TRUE(problem.empty()) << problem;
   EXPECT_TRUE(file.settings.has_value());
+}
+
+TEST_F(AppFixture, TheStartClearsCopiesLeftByAnInterruptedSettingsWrite) {
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const std::string part = ".vellumhoard-" + std::to_string(dead) + "-0.part";
+  dir.write(part, "half a settings file");
+  start();
+  EXPECT_FALSE(exists(dir / part));
 }
 
 TEST_F(AppFixture, ASettingsFileThatCannotBeWrittenIsReportedBeforeQuitting) {

@@ -353,7 +353,7 @@ TEST(DamagedImages, CostWhatIsThereNotWhatTheyClaim) {
   CatalogPtr huge_count = chain(3, 0xFFFFFFF0u);
   std::string text;
   EXPECT_NO_THROW(text = export_catalog_text(huge_count.get(), "C"));
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 3);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
   EXPECT_TRUE(check_catalog(huge_count.get()).has_value());
 
   // A chain of 40,000 parents: paths stop at 33 names, the rest is damage,
@@ -363,7 +363,7 @@ TEST(DamagedImages, CostWhatIsThereNotWhatTheyClaim) {
   text = export_catalog_text(long_chain.get(), "C");
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 5.0);
-  EXPECT_LT(std::count(text.begin(), text.end(), '\r'), 40'000);
+  EXPECT_LT(std::count(text.begin(), text.end(), '\n'), 40'000);
   EXPECT_TRUE(catalog_item_path(long_chain.get(), 39'999).empty());
   EXPECT_FALSE(catalog_item_path(long_chain.get(), 32).empty());
   EXPECT_TRUE(catalog_item_path(long_chain.get(), 33).empty());

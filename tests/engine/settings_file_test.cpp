@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "services/big_endian.h"
 #include "services/error.h"
@@ -162,6 +164,31 @@ TEST(SettingsFile, AFolderInItsPlaceIsNamedAsAFolder) {
   }
   EXPECT_EQ(text.rfind(dir / "Vellumhoard.stg: It is a folder, not a file.", 0), 0u) << text;
   EXPECT_EQ(test::entries_in(dir.path()), 1u);  // nothing left beside it
+}
+
+// A write cut short leaves its hidden copy in the data folder; reading the
+// file (at start) and writing it again remove it, but never the copy of a
+// write still under way.
+TEST(SettingsFile, CopiesLeftByInterruptedWritesAreRemoved) {
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const std::string dead_part = ".vellumhoard-" + std::to_string(dead) + "-0.part";
+  const std::string live_part = ".vellumhoard-" + std::to_string(getpid()) + "-7.part";
+  const std::function<void(const std::string&)> steps[] = {
+      [](const std::string& folder) { read_settings_file(folder); },
+      [](const std::string& folder) { write_settings_file(folder, sample(), appearance_block()); },
+  };
+  for (const auto& step : steps) {
+    test::TempDir dir;
+    dir.write(dead_part, "half a settings file");
+    dir.write(live_part, "being written");
+    dir.write(".vellumhoard-notes.part", "not a copy");
+    step(dir.path());
+    EXPECT_NE(::access((dir / dead_part).c_str(), F_OK), 0);
+    EXPECT_EQ(::access((dir / live_part).c_str(), F_OK), 0);
+    EXPECT_EQ(::access((dir / ".vellumhoard-notes.part").c_str(), F_OK), 0);
+  }
 }
 
 }  // namespace

@@ -120,10 +120,18 @@ wait_line "^exported [0-9]+ lines to " 5 || fail "nothing was exported"
 wait_line "^exported [0-9]+ lines to $target\$" 1 || fail "the export went to $(last_line '^exported ')"
 cli find $words --export "$work/expected.txt" 2> /dev/null || true
 if [ -s "$target" ] && cmp -s "$target" "$work/expected.txt"; then
-  echo "export: the file is what the companion exports for the same search ($(tr -cd '\r' < "$target" | wc -c) lines)"
+  echo "export: the file is what the companion exports for the same search ($(wc -l < "$target") lines)"
 else
-  fail "the exported file differs from the companion's: $(diff <(tr '\r' '\n' < "$target") <(tr '\r' '\n' < "$work/expected.txt") | head -n 10)"
+  fail "the exported file differs from the companion's: $(diff "$target" "$work/expected.txt" | head -n 10)"
 fi
+# One line per item for every Linux tool: each ends with a line feed, and
+# no carriage return is left.
+exported_lines=$(last_line '^exported ' | awk '{print $2}')
+[ "$(wc -l < "$target")" = "$exported_lines" ] || fail "the export has $(wc -l < "$target") lines for $exported_lines items"
+[ "$(tr -cd '\r' < "$target" | wc -c)" = 0 ] || fail "the export holds carriage returns"
+# --cr gives the older form: the same lines ended by carriage returns.
+cli find $words --export "$work/expected-cr.txt" --cr 2> /dev/null || true
+cmp -s <(tr '\n' '\r' < "$target") "$work/expected-cr.txt" || fail "the companion's --cr export is not the same lines ended by carriage returns"
 
 # 3b. Export into a pipe that no program reads from: the program says so
 # at once (an "Error" alert naming the pipe) instead of waiting for a

@@ -56,12 +56,13 @@ TEST_F(ExportTest, ACatalogIsExportedThroughTheSaveDialog) {
   run_until_exported();
   std::string text = read_file(out("Disk1.txt"));
   EXPECT_EQ(text, expected_catalog_text("Disk1"));
-  // The root first, folders ending with "/", carriage returns only.
+  // The root first, folders ending with "/", a line feed ending each line.
   EXPECT_EQ(text.substr(0, 7), "Disk1/\t");
   EXPECT_NE(text.find("Disk1/Photo album/\t"), std::string::npos);
   EXPECT_NE(text.find("Disk1/Photo album/beach party.jpg\t2000\timage/jpeg\t"), std::string::npos);
-  EXPECT_EQ(text.find('\n'), std::string::npos);
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 6);
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
+  EXPECT_EQ(text.back(), '\n');
   EXPECT_TRUE(reported.empty());
 }
 
@@ -98,20 +99,21 @@ TEST_F(ExportTest, TheResultsAreExportedInTheirOrderWithoutThoseOfADeletedCatalo
   run_until_exported();
   std::string text = read_file(out("found.txt"));
   // Larger first, as listed; folders end with "/".
-  const char* lines[] = {"Backup/beach.jpg\t70000\timage/jpeg\t-\r",
+  const char* lines[] = {"Backup/beach.jpg\t70000\timage/jpeg\t-\n",
                          "Disk1/Photo album/\t3500\tfolder\t",
                          "Disk1/Photo album/beach party.jpg\t2000\timage/jpeg\t",
                          "Disk1/Photo album/Readme - Copy of me.txt\t1500\ttext/plain\t",
                          "Backup/party/\t300\tfolder\t",
-                         "Backup/party/party list.txt\t300\ttext/plain\t-\r",
-                         "Disk1/README.TXT\t100\ttext/plain\t-\r"};
+                         "Backup/party/party list.txt\t300\ttext/plain\t-\n",
+                         "Disk1/README.TXT\t100\ttext/plain\t-\n"};
   size_t line_start = 0;
   for (const char* line : lines) {
     EXPECT_EQ(text.compare(line_start, std::strlen(line), line), 0) << line;
-    line_start = text.find('\r', line_start) + 1;
+    line_start = text.find('\n', line_start) + 1;
   }
   EXPECT_EQ(line_start, text.size());
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), static_cast<long>(results().results().size()));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(results().results().size()));
+  EXPECT_EQ(text.find('\r'), std::string::npos);
 
   // Once a catalog is deleted, its results are left out.
   app->rows().delete_catalog(app->rows().find_by_name("Disk1", 0)->number, app->loader()->folder());
@@ -121,7 +123,7 @@ TEST_F(ExportTest, TheResultsAreExportedInTheirOrderWithoutThoseOfADeletedCatalo
   run_until_exported();
   std::string after = read_file(out("after.txt"));
   EXPECT_EQ(after.find("Disk1/"), std::string::npos);
-  EXPECT_EQ(std::count(after.begin(), after.end(), '\r'), 3);
+  EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 3);
 }
 
 TEST_F(ExportTest, TheExportingWindowShowsOnlyAboveAThousandItems) {
