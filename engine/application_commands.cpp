@@ -5,6 +5,7 @@
 
 #include "engine/application.h"
 #include "engine/commands.h"
+#include "framework/views/name_text.h"
 #include "services/file_dialog.h"
 #include "services/launcher.h"
 #include "windows/about_box.h"
@@ -269,7 +270,9 @@ void Application::ask_delete(uint16_t catalog) {
   AlertRequest r;
   r.title = "Delete Catalog";
   r.picture_kind = 3;
-  std::string name = row->name.substr(0, kDeleteNameShown);
+  // As the list draws it: a line end or a direction control in the name
+  // neither breaks nor turns the question round.
+  std::string name = name_for_drawing(row->name, row->name_encoding).substr(0, kDeleteNameShown);
   r.message = "Delete catalog \x93" + name + "\x94?";
   r.button_titles[0] = "Delete";
   r.button_titles[1] = "Cancel";

@@ -6,6 +6,7 @@
 #include "engine/commands.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
+#include "framework/views/name_text.h"
 #include "services/encoding.h"
 #include "services/number_text.h"
 
@@ -20,10 +21,9 @@ constexpr char kOpenQuote = '\x93', kCloseQuote = '\x94';
 
 std::string quoted(const std::string& name) { return kOpenQuote + name + kCloseQuote; }
 
-// A stored name as message text (Windows-1252).
-std::string message_name(const std::string& name, uint16_t encoding) {
-  return encoding == kEncodingRaw ? Utf8ToCp1252Replacing(name, '?') : name;
-}
+// A stored name as message text (Windows-1252), drawn as the lists draw
+// it: control and direction characters as "?".
+std::string message_name(const std::string& name, uint16_t encoding) { return name_for_drawing(name, encoding); }
 
 std::string count_of(uint32_t n, const char* one, const char* many) {
   return number_text(n, number_flags::kGroup) + " " + (n == 1 ? one : many);

@@ -224,6 +224,39 @@ TEST_F(CatalogsTest, RenamingToAnotherCatalogsNameIgnoringCaseFails) {
   EXPECT_EQ(row_names(), (std::vector<std::string>{"First", "Second"}));
 }
 
+// The question shows a name as the list draws it: a carriage return or a
+// direction control in it neither breaks the question nor turns it round,
+// and a UTF-8 name is not shown as its bytes.
+TEST_F(CatalogsTest, TheDeleteQuestionShowsTheNameAsTheListDrawsIt) {
+  struct Case {
+    const char* name;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Two\rLines", "Two?Lines"},
+      {"Evil\xE2\x80\xAEtxt.exe", "Evil?txt.exe"},
+      {"\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE", "????"},
+  };
+  start();
+  for (const Case& c : cases) {
+    // Made by another program, which the name rules do not bind.
+    CatalogPtr built = test::build_catalog("R/\n  f | size=1\n");
+    uint32_t length = 0;
+    const uint8_t* image = catalog_image(built.get(), &length);
+    dir.write(std::string("Catalogs/") + c.name, std::string(reinterpret_cast<const char*>(image), length));
+    app->sync_with_catalogs_folder();
+    CatalogRow* row = nullptr;
+    for (const auto& r : app->rows().rows())
+      if (r->name == c.name) row = r.get();
+    ASSERT_NE(row, nullptr) << c.shown;
+    app->ask_delete(row->number);
+    Alert* ask = alert_titled("Delete Catalog");
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->request.message, std::string("Delete catalog \x93") + c.shown + "\x94?");
+    close_alerts();
+  }
+}
+
 TEST_F(CatalogsTest, DeleteAsksFirstAndThenRemovesTheFileAndTheRow) {
   start();
   add(make_source("Keep"));
