@@ -24,7 +24,19 @@ void make_folders(const std::string& path) {
 }  // namespace
 
 std::string data_folder() {
-  if (const char* home = std::getenv("VELLUMHOARD_HOME"); home && *home) return absolute_path(home);
+  if (const char* home = std::getenv("VELLUMHOARD_HOME"); home && *home) {
+    // Made when missing, as the usual folder is; when it cannot be, the
+    // message names the setting as well as the folder.
+    std::string folder = absolute_path(home);
+    try {
+      make_folders(folder);
+    } catch (const SError& e) {
+      SError named = e;
+      named.subject = "VELLUMHOARD_HOME (" + folder + ")";
+      throw named;
+    }
+    return folder;
+  }
   const std::string& program = program_folder();
   if (::access(program.c_str(), W_OK) == 0) return program;
   std::string base;

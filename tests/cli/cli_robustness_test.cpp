@@ -241,6 +241,19 @@ TEST_F(CliRobustness, LinkedDataAndCatalogsFoldersWork) {
   EXPECT_TRUE(contains(dangling.out, dir / "dangling")) << dangling.out;
 }
 
+// A data folder named by VELLUMHOARD_HOME that is not there yet is made,
+// parents and all; one that cannot be made is reported naming the setting.
+TEST_F(CliRobustness, AMissingDataFolderIsMadeOrTheSettingIsNamed) {
+  std::string cli_path = VH_CLI_PATH;
+  Result add = shell("env VELLUMHOARD_HOME=" + at("new/data") + " " + cli_path + " add " + at("Photos"));
+  EXPECT_EQ(add.status, 0) << add.out;
+  EXPECT_EQ(test::entries_in(dir / "new/data/Catalogs"), 1u);
+  dir.write("plain-file", "x");
+  Result refused = shell("env VELLUMHOARD_HOME=" + at("plain-file/data") + " " + cli_path + " list");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(contains(refused.out, "VELLUMHOARD_HOME (" + dir / "plain-file")) << refused.out;
+}
+
 TEST_F(CliRobustness, NamesFromDisksNeverReachTheTerminalRaw) {
   std::string odd = "esc\x1b[31mred\tt\nnl\x7f\xff.txt";  // ESC, TAB, LF, DEL, an invalid byte
   dir.write("Odd/" + odd, "abc");
