@@ -90,7 +90,7 @@ void Application::run_find() {
     outcome = find_in_catalogs(scope, criteria, results_->results(), kMaximumResults, [&](uint32_t found) {
       if (found > kBusyAfter) busy.show();
     });
-    if (outcome.found > 0) results_->lay_out();
+    if (outcome.found > 0) results_->lay_out(outcome.capped);
   }
   auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
   if (trace) {

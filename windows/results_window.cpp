@@ -187,7 +187,7 @@ void ResultsWindow::clear() {
   window_->set_title(kTitle);
 }
 
-void ResultsWindow::lay_out() {
+void ResultsWindow::lay_out(bool capped) {
   int sort = list_->header()->sort_column();
   results_.sort_by(sort == ColumnHeader::kNoColumn ? results_column::kName : sort);
   list_->rows().deselect_all();
@@ -195,7 +195,8 @@ void ResultsWindow::lay_out() {
   list_->reveal_row(0);
   list_->invalidate();
   size_t n = results_.size();
-  window_->set_title(std::string(kTitle) + ": " + std::to_string(n) + (n == 1 ? " item" : " items"));
+  window_->set_title(std::string(kTitle) + ": " + std::to_string(n) + (n == 1 ? " item" : " items") +
+                    (capped ? " (limit reached)" : ""));
 }
 
 void ResultsWindow::show_in_front() {

@@ -54,8 +54,9 @@ class ResultsWindow {
   // Frees every result and empties the list, the icon and the path line.
   void clear();
   // Sorts the results by the list's sort column, shows every row and
-  // titles the window with the count.
-  void lay_out();
+  // titles the window with the count, saying so when the search stopped
+  // at the most results kept (`capped`).
+  void lay_out(bool capped = false);
   void show_in_front();
   void hide();
 

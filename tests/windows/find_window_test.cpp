@@ -287,7 +287,8 @@ TEST_F(FindCapTest, MoreThanHalfAMillionMatchesStopAtHalfAMillionUnderTheBusyCur
   type_name("file");
   run_find();
   EXPECT_EQ(results().results().size(), 500'000u);
-  EXPECT_EQ(results().window()->title(), "Search Results: 500000 items");
+  // The title says the search stopped there.
+  EXPECT_EQ(results().window()->title(), "Search Results: 500000 items (limit reached)");
   // Every result of the first catalog, then the first of the second.
   size_t first = 0;
   for (const ResultEntry& e : results().results().entries())
