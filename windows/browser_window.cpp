@@ -145,7 +145,8 @@ void BrowserWindow::build(const BrowserSettings& settings) {
   root->adopt(make_push_button({20, 4, 74, 24}, creation::kVisible, command::kBrowserBack, "Back"));
   path_ = static_cast<PopupButton*>(
       root->adopt(make_popup_button({110, 4, 390, 24}, creation::kVisible, command::kBrowserPath)));
-  count_ = static_cast<Label*>(root->adopt(make_label({400, 6, 450, 22}, creation::kVisible, "")));
+  // Wide enough for the largest count a folder can hold, "[4,294,967,295]".
+  count_ = static_cast<Label*>(root->adopt(make_label({400, 6, 520, 22}, creation::kVisible, "")));
 
   auto tree = make_tree({4, 28, 198, 374}, creation::kVisible | follow::kBottom, command::kBrowserTree,
                         scroller_option::kVerticalBar | scroller_option::kHorizontalBar, 0);

@@ -9,6 +9,7 @@
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
 #include "framework/views/focus.h"
+#include "framework/views/fonts.h"
 #include "framework/views/list_tree.h"
 #include "framework/views/list_view.h"
 #include "framework/views/popup_button.h"
@@ -90,6 +91,9 @@ TEST_F(BrowserTest, OpeningACatalogShowsItsRootSortedByNameWithTreePathAndCount)
   EXPECT_EQ(b.shown_folder(), 0u);
   EXPECT_EQ(names(b), (std::vector<std::string>{"Aardvark.txt", "Alpha", "beta.jpg", "Empty", "notes.txt", "zeta.txt"}));
   EXPECT_EQ(b.count_label()->text(), "[6]");
+  // The largest count fits its label whole.
+  EXPECT_LE(measure_text(font_for_number(b.count_label()->font_number), "[4,294,967,295]"),
+            b.count_label()->bounds.width());
   EXPECT_EQ(path_titles(b), std::vector<std::string>{"Disk"});
   EXPECT_EQ(b.list()->rows().row_height(), 34);
   EXPECT_FALSE(b.filter_box()->visible());
