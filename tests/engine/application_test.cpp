@@ -146,6 +146,8 @@ TEST_F(AppFixture, EveryCommandOfTheTableIsRoutedAndOthersAreNot) {
     if (e.number == command::kQuit) continue;  // quitting has its own test
     EXPECT_TRUE(command(e.number)) << e.number;
   }
+  // "Go To Website" went to the desktop through the launcher, never the real one.
+  EXPECT_EQ(desktop.opened.size(), 1u);
   for (uint32_t n : {0u, 99u, 104u, 205u, 1000u, 1038u, 1042u, 5000u}) EXPECT_FALSE(command(n)) << n;
   EXPECT_EQ(find_command(1038), nullptr);
 }

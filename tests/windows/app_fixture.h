@@ -16,6 +16,7 @@
 #include "framework/platform/alert.h"
 #include "framework/platform/headless_platform.h"
 #include "services/file_system.h"
+#include "services/launcher.h"
 #include "support/catalog_builder.h"
 #include "support/temp_tree.h"
 #include "windows/catalogs_window.h"
@@ -30,8 +31,12 @@ struct AppFixture : ::testing::Test {
   std::unique_ptr<WindowLayer> layer = std::make_unique<WindowLayer>(*platform);
   std::unique_ptr<Application> app;
   std::vector<SError> reported;
+  // Nothing a test does reaches the real desktop: what would be handed to
+  // xdg-open is recorded here.
+  FakeLauncher desktop;
 
   void SetUp() override {
+    set_launcher(&desktop);
     install_alert_presenter(*layer);
     SetErrorReporter([](void* r, const SError& e) { static_cast<std::vector<SError>*>(r)->push_back(e); },
                      &reported);
@@ -41,6 +46,7 @@ struct AppFixture : ::testing::Test {
     app.reset();
     SetErrorReporter(nullptr, nullptr);
     SetAlertPresenter(nullptr);
+    set_launcher(nullptr);
   }
 
   // Starts the application and lets the catalogs load.
