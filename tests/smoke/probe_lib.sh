@@ -20,7 +20,9 @@ from=0
 wait_line() {
   local limit=$(( ${2:-10} * 40 ))
   for _ in $(seq 1 "$limit"); do
-    if tail -n +$((from + 1)) "$work/log" | grep -qE "$1"; then return 0; fi
+    # grep reads to the end (no -q): under pipefail, a grep that stopped at
+    # the first match could end tail with SIGPIPE and hide the match.
+    if tail -n +$((from + 1)) "$work/log" | grep -E "$1" > /dev/null; then return 0; fi
     sleep 0.025
   done
   return 1
