@@ -237,6 +237,9 @@ void Application::rename_confirmed(Window* dialog_window) {
   close_rename_dialog(catalog);
   if (name.text == row->name && name.encoding == row->name_encoding) return;
   StoredName old_name{row->name, row->name_encoding};
+  // Names are taken or free as the folder is now (the row itself may be
+  // replaced here: then the rename below finds it changed).
+  sync_with_catalogs_folder();
   // The file first: when the file layer refuses the name, the error is
   // reported at the edge of this event and the row keeps its name.
   act_on_catalogs_folder(

@@ -72,6 +72,8 @@ CatalogingJob::~CatalogingJob() {
 }
 
 void CatalogingJob::begin() {
+  // The name is taken or free as the folder is now, not as it was listed.
+  if (window_rules_) observer_.folder_changed();
   if (rows_.find_by_name(name_.text, name_.encoding)) {
     waiting_for_answer_ = true;
     observer_.ask_clash(name_.text);

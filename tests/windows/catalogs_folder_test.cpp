@@ -111,6 +111,22 @@ TEST_F(FolderTest, RenameOfAnOutOfDateRowRenamesNothing) {
   EXPECT_NE(app->rename_dialog(app->rows().find_by_name("Photos", 0)->number), nullptr);
 }
 
+TEST_F(FolderTest, ANameTheCompanionFreedJustNowCanBeTaken) {
+  companion_add("A", "Photos", 3);
+  companion_add("A", "Music", 2);
+  start();
+  uint16_t row = app->rows().find_by_name("Photos", 0)->number;
+  app->open_rename_dialog(row);
+  app->rename_dialog(row)->text->set_text("Music");
+  ASSERT_EQ(cli(cats() + " delete Music").status, 0);
+  command(command::kRenameConfirm, app->rename_dialog(row)->window);
+  EXPECT_TRUE(reported.empty());
+  EXPECT_TRUE(exists(file_of("Music")));
+  EXPECT_FALSE(exists(file_of("Photos")));
+  EXPECT_EQ(row_names(), std::vector<std::string>{"Music"});
+  EXPECT_EQ(items_of("Music"), 3u);
+}
+
 TEST_F(FolderTest, ReplaceAsksAgainWhenAnotherProgramReplacedTheCatalogMeanwhile) {
   companion_add("A", "Photos", 3);
   start();
