@@ -31,6 +31,9 @@ std::string bad_file_key(const StoredName& name) { return std::to_string(name.en
 
 struct Application::FolderFollower {
   std::unique_ptr<FolderWatch> watch;
+  // The folder the watch is on: the catalogs folder removed and made again,
+  // renamed away, or a link to it pointed elsewhere is watched anew.
+  std::optional<FileIdentity> folder;
   Timer* timer = nullptr;
   bool dirty = false;
   uint64_t dirty_since = 0;
@@ -52,6 +55,7 @@ void Application::follow_catalogs_folder() {
   if (!folder || follower_) return;
   follower_ = std::make_shared<FolderFollower>();
   follower_->watch = std::make_unique<FolderWatch>(folder->path);
+  follower_->folder = identity_at(folder->path, ".");
   follower_->timer = layer_.loop().create_timer(
       [](void* data, Timer*) { static_cast<Application*>(data)->watch_tick(); }, this, kWatchMs, true);
   // What changed while the catalogs loaded.
@@ -77,6 +81,18 @@ void Application::watch_tick() {
   if (!follower_) return;
   uint64_t now = layer_.loop().backend().now_ms();
   bool changed = follower_->watch->changed();
+  // The watch follows the folder it was put on, not its path.
+  const ItemRef* folder = catalogs_folder();
+  std::optional<FileIdentity> here = folder ? identity_at(folder->path, ".") : std::nullopt;
+  bool moved = here.has_value() != follower_->folder.has_value() ||
+               (here && !here->same_file(*follower_->folder));
+  if (moved && folder) {
+    follower_->watch = std::make_unique<FolderWatch>(folder->path);
+    follower_->folder = here;
+    // What the folder holds now is read at once.
+    sync_with_catalogs_folder();
+    return;
+  }
   if (changed && !follower_->dirty) {
     follower_->dirty = true;
     follower_->dirty_since = now;
@@ -97,9 +113,10 @@ void Application::sync_with_catalogs_folder() {
   try {
     files = catalog_folder_files(folder);
   } catch (const SError&) {
-    // A folder that cannot be read now is looked at again on the next
-    // change; the rows stay as they are.
-    return;
+    // A catalogs folder that is gone holds no catalogs (it is watched
+    // again once it is made anew); one that cannot be read now is looked at
+    // again on the next change, the rows staying as they are.
+    if (identity_at(folder->path, ".")) return;
   }
   FolderChanges changes = compare_with_folder(rows_, files);
   if (changes.empty()) return;
@@ -126,14 +143,9 @@ void Application::sync_with_catalogs_folder() {
   for (const FolderFile& f : changes.added) {
     std::string key = bad_file_key(f.name);
     auto known = follower_->reported.find(key);
-    if (known != follower_->reported.end() && known->second == f.identity) continue;
+    if (known != follower_->reported.end() && known->second.unchanged_since(f.identity)) continue;
     try {
-      if (!f.regular) {
-        SError not_catalog;
-        not_catalog.code = err::kBadFormat;
-        not_catalog.subject = catalog_file_subject(f.name.text, f.name.encoding);
-        throw not_catalog;
-      }
+      // Only plain files are opened; anything else fails with its reason.
       FileIdentity identity;
       CatalogPtr catalog = read_catalog_file(folder, f.name, &identity);
       rows_.add_row(f.name.text, f.name.encoding, std::move(catalog), identity);

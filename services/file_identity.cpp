@@ -12,6 +12,7 @@ FileIdentity from_stat(const struct stat& st) {
   id.inode = static_cast<uint64_t>(st.st_ino);
   id.size = static_cast<uint64_t>(st.st_size);
   id.modified_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  id.status_changed_ns = static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
   return id;
 }
 
@@ -29,7 +30,7 @@ std::optional<FileIdentity> identity_at(const std::string& folder, std::string_v
   if (path.empty() || path.back() != '/') path += '/';
   path.append(file_system_name);
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  if (::stat(path.c_str(), &st) != 0 && ::lstat(path.c_str(), &st) != 0) return std::nullopt;
   if (regular) *regular = S_ISREG(st.st_mode);
   return from_stat(st);
 }

@@ -94,9 +94,9 @@ void CatalogingWindow::progress(const ScanProgress& p) {
 
 void CatalogingWindow::waiting_for_folder(const std::string& holder) {
   // Shown where the folder being read was; "Cancel" still stops the job.
-  std::string text = "Waiting for the catalogs folder";
-  text += holder.empty() ? std::string(", which another program holds") : ", which " + holder + " holds";
-  folder_->set_name(text, kEncodingRaw);
+  // Short enough to be read whole in the field: "Waiting for process 4242
+  // (vellumhoard-cli)".
+  folder_->set_name("Waiting for " + (holder.empty() ? std::string("another program") : holder), kEncodingRaw);
 }
 
 void CatalogingWindow::folder_changed() {

@@ -70,6 +70,20 @@ TEST_F(FolderTest, CatalogsAddedReplacedAndRemovedByTheCompanionShowWithoutARest
   EXPECT_TRUE(reported.empty());
 }
 
+TEST_F(FolderTest, ACatalogsFolderRemovedAndMadeAgainIsFollowed) {
+  companion_add("A", "Photos", 3);
+  start();
+  ASSERT_EQ(test::shell("rm -rf '" + catalogs_path() + "'").status, 0);
+  wait_for([&] { return app->rows().rows().empty(); });
+  // Made again, with a catalog in it: the new folder is watched.
+  companion_add("C", "Music", 2);
+  wait_for([&] { return row_names() == std::vector<std::string>{"Music"}; });
+  // A link that loops, put there now, is reported by name.
+  test::shell("ln -s L2 '" + catalogs_path() + "/L1'; ln -s L1 '" + catalogs_path() + "/L2'");
+  wait_for([&] { return !app->load_error_windows().empty(); });
+  EXPECT_EQ(row_names(), std::vector<std::string>{"Music"});
+}
+
 TEST_F(FolderTest, DeleteOfAnOutOfDateRowLeavesTheNewCatalogAndAsksAgain) {
   companion_add("A", "Photos", 3);
   start();
@@ -271,6 +285,9 @@ TEST_F(FolderTest, ACatalogingJobWaitsForAHeldLockAndCanStillBeCancelled) {
   std::optional<FolderLock> other(std::in_place, catalogs_path());
   drop({dir / "D/Disk"});
   run_until([&] { return !app->jobs().empty() && app->jobs()[0]->folder_text().find("Waiting") == 0; });
+  // The holder is named (here, this very process).
+  EXPECT_NE(app->jobs()[0]->folder_text().find("process " + std::to_string(getpid())), std::string::npos)
+      << app->jobs()[0]->folder_text();
   EXPECT_FALSE(exists(file_of("Disk")));
   other.reset();
   wait_for([&] { return app->jobs().empty(); });
