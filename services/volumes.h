@@ -88,6 +88,8 @@ void set_volume_source(VolumeSource* source);  // null restores the Linux one
 // Parses the text of /proc/self/mountinfo into the volumes worth listing.
 std::vector<MountedVolume> parse_mountinfo(const std::string& text);
 
+// The lists may be read on any thread: asking a file system for its size
+// waits for it, so windows read them in background tasks.
 // The volumes with their capacities (for showing them).
 std::vector<VolumeInfo> list_volumes();
 // The same list with capacities for CD-ROM and removable volumes only: no
