@@ -188,7 +188,7 @@ std::vector<MountedVolume> parse_mountinfo(const std::string& text) {
 }
 
 std::vector<MountedVolume> LinuxVolumeSource::mounted(bool capacities) {
-  std::ifstream in("/proc/self/mountinfo");
+  std::ifstream in(kMountTable);
   std::stringstream text;
   text << in.rdbuf();
   std::vector<MountedVolume> volumes = parse_mountinfo(text.str());
@@ -251,6 +251,8 @@ enum class Sizes { kNone, kAll, kRemovable };
 std::vector<VolumeInfo> volumes(Sizes sizes) {
   std::vector<VolumeInfo> out;
   VolumeSource& from = source();
+  // The test hook sees the mount table read, and each size asked.
+  file_system_hook(kMountTable);
   for (MountedVolume& m : from.mounted(false)) {
     bool removable = m.drive_kind == drive_kind::kCdRom || m.drive_kind == drive_kind::kRemovable;
     if (sizes == Sizes::kAll || (sizes == Sizes::kRemovable && removable)) {
@@ -281,6 +283,8 @@ std::vector<VolumeInfo> volumes(Sizes sizes) {
 std::vector<VolumeInfo> list_volumes() { return volumes(Sizes::kAll); }
 
 std::vector<VolumeInfo> list_volumes_removable_sized() { return volumes(Sizes::kRemovable); }
+
+std::vector<VolumeInfo> list_volumes_unsized() { return volumes(Sizes::kNone); }
 
 std::optional<std::string> volume_mount_point(uint32_t reference) {
   std::lock_guard<std::mutex> lock(slots_mutex());
