@@ -153,6 +153,9 @@ class Application {
   // 1005: the window closes; jobs already started go on.
   void stop_batch_add();
   BatchAddWindow* batch_add_window() const;
+  // The volume list is being read for a look (a background task: a disk
+  // that does not answer holds up no window, and the looks wait for it).
+  bool batch_add_reading() const;
 
   // [SECTION] Settings window (application_settings_window.cpp)
   // 100: opens the Settings window, or brings it to the front.
@@ -244,6 +247,9 @@ class Application {
   struct BatchAddState;
   // Null while Batch Add is off.
   std::shared_ptr<BatchAddState> batch_;
+  // Starts reading the volume list for Batch Add's next look.
+  void read_batch_volumes();
+  void batch_add_disk(const VolumeInfo& disk);
   std::shared_ptr<SettingsWindow> settings_window_;
   // Finding and exporting.
   std::unique_ptr<ResultsWindow> results_;
