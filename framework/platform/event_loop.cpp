@@ -63,6 +63,11 @@ void HeadlessBackend::wait(int64_t timeout_ms) {
   sleep_until_thread_wake(timeout_ms);
 }
 
+void HeadlessBackend::wait_beside_threads(int64_t timeout_ms) {
+  if (timeout_ms < 0) sleep_until_thread_wake(-1);
+  else wait(timeout_ms);
+}
+
 EventLoop::EventLoop(LoopBackend& backend)
     : backend_(backend), previous_current_(g_current), inbox_(std::make_shared<LoopInbox>(backend)) {
   g_current = this;

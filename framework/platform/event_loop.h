@@ -52,12 +52,11 @@ class LoopBackend {
   // events of its own posts one instead.
   virtual void wake_from_thread();
   // Waits as wait() does while background tasks are out: without a limit,
-  // until one reports. A back end whose clock only moves when the loop
-  // waits first gives the threads a moment of the real clock to report.
-  virtual void wait_beside_threads(int64_t timeout_ms) {
-    if (timeout_ms < 0) sleep_until_thread_wake(-1);
-    else wait(timeout_ms);
-  }
+  // until one reports. Back ends whose wait ends on wake_from_thread (one
+  // with events of its own) keep this; one that waits otherwise sleeps
+  // until the wake; one whose clock only moves when the loop waits first
+  // gives the threads a moment of the real clock to report.
+  virtual void wait_beside_threads(int64_t timeout_ms) { wait(timeout_ms); }
 
  protected:
   // Sleeps on the real clock until wake_from_thread is called (since the
@@ -79,6 +78,7 @@ class HeadlessBackend : public LoopBackend {
  public:
   uint64_t now_ms() override;
   void wait(int64_t timeout_ms) override;
+  void wait_beside_threads(int64_t timeout_ms) override;
   void wake() override { woken_ = true; }
 
  private:

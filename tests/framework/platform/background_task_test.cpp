@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -182,6 +183,40 @@ TEST(BackgroundTask, AReportFromAnotherThreadEndsAWaitWithoutALimit) {
   loop.run_until([&] { return done == 1; });
   EXPECT_EQ(done, 1);
   EXPECT_GE(backend.waits, 1);
+}
+
+// A back end with events of its own (as SDL's): a report from another
+// thread is one of its events, and its own wait ends on it.
+struct OwnEventsBackend : LoopBackend {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  int events = 0;
+  uint64_t now_ms() override { return 0; }
+  void wake() override {}
+  void wake_from_thread() override {
+    std::lock_guard<std::mutex> lock(mutex);
+    ++events;
+    arrived.notify_all();
+  }
+  void wait(int64_t timeout_ms) override {
+    std::unique_lock<std::mutex> lock(mutex);
+    auto any = [&] { return events > 0; };
+    if (timeout_ms < 0) arrived.wait(lock, any);
+    else arrived.wait_for(lock, std::chrono::milliseconds(timeout_ms), any);
+    events = 0;
+  }
+};
+
+TEST(BackgroundTask, ABackEndWithEventsOfItsOwnIsWokenByTheReport) {
+  OwnEventsBackend backend;
+  // The wake comes first: the wait for the threads must take it as any
+  // event of the back end's (it once slept on another signal, for ever).
+  backend.wake_from_thread();
+  auto waited = std::async(std::launch::async, [&] { backend.wait_beside_threads(-1); });
+  bool ended = waited.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  if (!ended) backend.LoopBackend::wake_from_thread();  // lets the stuck wait go
+  waited.wait();
+  EXPECT_TRUE(ended) << "the wait did not end on the back end's own event";
 }
 
 }  // namespace
