@@ -108,23 +108,28 @@ void FileDialog::load_folder(const std::string& shown_path, FolderOpener open,
   // The task of the folder shown before (or of anything else) is let go.
   task_.cancel();
   begin_loading(shown_path, false);
-  task_.start(
-      [look](std::stop_token) {
-        look->folder.reset(look->open(*look));
-        look->open = nullptr;
-        if (!look->folder) ThrowError(err::kNoSuchItemFs);
-        look->listing = list_folder(look->folder.get(), false);
-      },
-      [this, look, then = std::move(then), quiet](const SError* error) {
-        if (!error) {
-          show_loaded(*look, then);
-          return;
-        }
-        stop_loading();
-        // Gone since (the last folder of an earlier dialog): the volumes.
-        if (quiet) show_volumes();
-        else report(*error);
-      });
+  try {
+    task_.start(
+        [look](std::stop_token) {
+          look->folder.reset(look->open(*look));
+          look->open = nullptr;
+          if (!look->folder) ThrowError(err::kNoSuchItemFs);
+          look->listing = list_folder(look->folder.get(), false);
+        },
+        [this, look, then = std::move(then), quiet](const SError* error) {
+          if (!error) {
+            show_loaded(*look, then);
+            return;
+          }
+          stop_loading();
+          // Gone since (the last folder of an earlier dialog): the volumes.
+          if (quiet) show_volumes();
+          else report(*error);
+        });
+  } catch (...) {
+    stop_loading();  // no thread for the task: the list shows what it held
+    throw;
+  }
 }
 
 void FileDialog::show_loaded(FolderLook& look, const std::function<void(FolderLook&)>& then) {
@@ -202,24 +207,29 @@ void FileDialog::show_volumes() {
   auto look = std::make_shared<VolumesLook>();
   task_.cancel();
   begin_loading({}, true);
-  task_.start(
-      [look](std::stop_token) {
-        // Every volume is asked for its size: one that does not answer
-        // holds up this thread only.
-        look->volumes = list_volumes();
-        look->home = home_folder();
-      },
-      [this, look](const SError* error) {
-        loading_ = false;
-        loading_volumes_ = false;
-        list_->set_placeholder({});
-        rows_.fill_from_volumes(look->volumes, look->home);
-        current_.reset();
-        refresh_list();
-        fill_levels();
-        if (trace) trace("dialog volumes " + std::to_string(rows_.size()));
-        if (error) report(*error);
-      });
+  try {
+    task_.start(
+        [look](std::stop_token) {
+          // Every volume is asked for its size: one that does not answer
+          // holds up this thread only.
+          look->volumes = list_volumes();
+          look->home = home_folder();
+        },
+        [this, look](const SError* error) {
+          loading_ = false;
+          loading_volumes_ = false;
+          list_->set_placeholder({});
+          rows_.fill_from_volumes(look->volumes, look->home);
+          current_.reset();
+          refresh_list();
+          fill_levels();
+          if (trace) trace("dialog volumes " + std::to_string(rows_.size()));
+          if (error) report(*error);
+        });
+  } catch (...) {
+    stop_loading();  // no thread for the task: the list shows what it held
+    throw;
+  }
 }
 
 void FileDialog::show_levels_up(uint32_t levels) {
