@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <optional>
 #include <memory>
@@ -26,8 +27,10 @@
 #include "engine/export_job.h"
 #include "engine/settings_file.h"
 #include "framework/platform/alert.h"
+#include "framework/platform/background_task.h"
 #include "framework/platform/window.h"
 #include "services/appearance.h"
+#include "services/volumes.h"
 #include "windows/browser_window.h"
 #include "windows/rename_dialog.h"
 
@@ -97,7 +100,11 @@ class Application {
   void open_item_info(uint16_t catalog, uint32_t item);
   // Shows the item in the desktop's file manager, or opens it with its
   // application ("Show Real File", "Open Real File"), when its disk is there.
+  // The mounted volumes are read by a background task: the item is handed
+  // over (or its missing disk named) on a later turn.
   void locate_real_item(uint16_t catalog, uint32_t item, bool open);
+  // Real items whose volumes are still being read.
+  size_t real_items_being_located() const { return real_item_tasks_.size(); }
   // The catalog's browser, or null.
   BrowserWindow* browser(uint16_t catalog) const;
   // The Get Info windows open now.
@@ -155,6 +162,9 @@ class Application {
   // 1005: the window closes; jobs already started go on.
   void stop_batch_add();
   BatchAddWindow* batch_add_window() const;
+  // The volume list is being read for a look (a background task: a disk
+  // that does not answer holds up no window, and the looks wait for it).
+  bool batch_add_reading() const;
 
   // [SECTION] Settings window (application_settings_window.cpp)
   // 100: opens the Settings window, or brings it to the front.
@@ -217,6 +227,7 @@ class Application {
   void close_browser(uint16_t catalog);
   void apply_browser_list_settings();
   void close_item_info(Window* window);
+  void place_real_item(const std::vector<uint8_t>& item_path, const std::vector<VolumeInfo>& volumes, bool open);
   // Finding and exporting (application_find.cpp, application_export.cpp).
   void create_results_window();
   void find_after_loading();
@@ -254,11 +265,16 @@ class Application {
   // One browser per catalog, by catalog number.
   std::map<uint16_t, std::unique_ptr<BrowserWindow>> browsers_;
   std::vector<Window*> info_windows_;
+  // One background task per real item being located.
+  std::list<std::unique_ptr<BackgroundTask>> real_item_tasks_;
 
   // [SECTION] Batch Add and Settings window state (their own files)
   struct BatchAddState;
   // Null while Batch Add is off.
   std::shared_ptr<BatchAddState> batch_;
+  // Starts reading the volume list for Batch Add's next look.
+  void read_batch_volumes();
+  void batch_add_disk(const VolumeInfo& disk);
   std::shared_ptr<SettingsWindow> settings_window_;
   // Finding and exporting.
   std::unique_ptr<ResultsWindow> results_;

@@ -3,11 +3,17 @@
 // when a disk came or went) and each disk that appears is catalogued
 // through the add flow, with the "Replace?" question for a name that is
 // taken, and ejected when its job ends.
+//
+// The list is read by a background task (it asks each removable disk for
+// its size, and a disk may not answer): the window goes on blinking, the
+// looks wait until the list is there, and closing the window lets the
+// task go.
 #include <optional>
 
 #include "engine/application.h"
 #include "engine/batch_add.h"
 #include "engine/commands.h"
+#include "framework/platform/background_task.h"
 #include "framework/platform/event_loop.h"
 #include "services/error.h"
 #include "windows/batch_add_window.h"
@@ -21,7 +27,7 @@ constexpr uint32_t kTickMs = 1000;
 
 struct Application::BatchAddState {
   BatchAddState(WindowLayer& layer, Application* app)
-      : loop(layer.loop()), window(layer), timer(loop.create_timer(tick, app, kTickMs, true)) {}
+      : loop(layer.loop()), window(layer), timer(loop.create_timer(tick, app, kTickMs, true)), reading(loop) {}
   ~BatchAddState() { loop.dispose_timer(timer); }
   BatchAddState(const BatchAddState&) = delete;
   BatchAddState& operator=(const BatchAddState&) = delete;
@@ -40,9 +46,13 @@ struct Application::BatchAddState {
   // The volumes there when Batch Add started (or when it last found a disk).
   BatchAddWatcher watcher;
   Timer* timer;
+  // The volume list being read (the snapshot, or a look's).
+  BackgroundTask reading;
 };
 
 BatchAddWindow* Application::batch_add_window() const { return batch_ ? &batch_->window : nullptr; }
+
+bool Application::batch_add_reading() const { return batch_ && batch_->reading.running(); }
 
 void Application::start_batch_add() {
   if (batch_) {
@@ -51,7 +61,8 @@ void Application::start_batch_add() {
   }
   batch_ = std::make_shared<BatchAddState>(layer_, this);
   batch_->window.show_in_front();
-  if (trace) trace("batch add open " + std::to_string(batch_->watcher.snapshot().size()));
+  // The snapshot: the disks there now are left alone.
+  read_batch_volumes();
 }
 
 void Application::stop_batch_add() {
@@ -64,15 +75,37 @@ void Application::batch_add_tick() {
   if (!batch_) return;
   batch_->window.blink();
   if (trace) trace("batch add icon " + std::to_string(batch_->window.icon()));
-  std::optional<VolumeInfo> disk = batch_->watcher.look();
-  if (!disk) return;
-  if (trace) trace("batch add disk " + disk->name);
+  // A list still being read (a disk that does not answer) is waited for:
+  // the watch is asked again once it is there.
+  if (batch_->reading.running() || !batch_->watcher.needs_list()) return;
+  read_batch_volumes();
+}
+
+void Application::read_batch_volumes() {
+  auto fresh = std::make_shared<std::vector<VolumeInfo>>();
+  batch_->reading.start([fresh](std::stop_token) { *fresh = BatchAddWatcher::read_list(); },
+                        [this, fresh](const SError* error) {
+                          // The task goes with Batch Add: it is still on here.
+                          if (error) {
+                            ReportError(*error);
+                            return;
+                          }
+                          bool snapshot = !batch_->watcher.has_snapshot();
+                          std::optional<VolumeInfo> disk = batch_->watcher.take_list(std::move(*fresh));
+                          if (snapshot && trace)
+                            trace("batch add open " + std::to_string(batch_->watcher.snapshot().size()));
+                          if (disk) batch_add_disk(*disk);
+                        });
+}
+
+void Application::batch_add_disk(const VolumeInfo& disk) {
+  if (trace) trace("batch add disk " + disk.name);
   // A disk that cannot be catalogued is reported once: it is in the
   // snapshot now, and the next disk still goes.
   try {
     // However the job ends (stored, failed, cancelled, "Cancel" to
     // "Replace?"), the disk comes out for the next one.
-    CatalogingWindow* job = start_cataloging(disk->mount_point, true);
+    CatalogingWindow* job = start_cataloging(disk.mount_point, true);
     if (!job->over()) job->job().set_eject_however_it_ends(true);
   } catch (...) {
     ReportError(CurrentExceptionAsError());

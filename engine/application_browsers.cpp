@@ -158,16 +158,29 @@ void Application::locate_real_item(uint16_t catalog, uint32_t item, bool open) {
     layer_.platform().beep();
     return;
   }
-  std::vector<VolumeInfo> volumes;
+  // The item is placed by the volumes' names alone: no disk is asked
+  // anything, and the mount table is read off the loop's thread, so a disk
+  // or a share that does not answer holds up no window.
+  auto volumes = std::make_shared<std::vector<VolumeInfo>>();
+  BackgroundTask* task = real_item_tasks_.emplace_back(std::make_unique<BackgroundTask>(layer_.loop())).get();
+  auto forget = [this, task] {
+    real_item_tasks_.remove_if([task](const std::unique_ptr<BackgroundTask>& t) { return t.get() == task; });
+  };
   try {
-    // The item is placed by the volumes' names alone. Fixed disks and
-    // network shares are not asked for their sizes: a share that does not
-    // answer would hold up every window.
-    volumes = list_volumes_removable_sized();
+    task->start([volumes](std::stop_token) { *volumes = list_volumes_unsized(); },
+                [this, forget, path = std::move(path), volumes, open](const SError* error) {
+                  forget();
+                  if (error) layer_.platform().beep();
+                  else place_real_item(path, *volumes, open);
+                });
   } catch (...) {
-    layer_.platform().beep();
-    return;
+    forget();
+    throw;
   }
+}
+
+void Application::place_real_item(const std::vector<uint8_t>& path, const std::vector<VolumeInfo>& volumes,
+                                  bool open) {
   RealItem real = resolve_real_item(path, volumes);
   AlertRequest r;
   r.title = "Vellumhoard";

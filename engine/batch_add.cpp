@@ -20,18 +20,27 @@ std::optional<VolumeInfo> first_new_volume(const std::vector<VolumeInfo>& snapsh
   return std::nullopt;
 }
 
-BatchAddWatcher::BatchAddWatcher() : watch_(make_mount_watch()) { snapshot_ = read_list(); }
+BatchAddWatcher::BatchAddWatcher() : watch_(make_mount_watch()) {}
 
 std::vector<VolumeInfo> BatchAddWatcher::read_list() {
-  ++lists_read_;
   // Only the disks Batch Add takes are asked for their sizes.
   return list_volumes_removable_sized();
 }
 
-std::optional<VolumeInfo> BatchAddWatcher::look() {
+bool BatchAddWatcher::needs_list() {
+  // The watch is asked every time, so that a change it reports before the
+  // snapshot is read is not taken for a later one.
   bool changed = watch_->changed();
-  if (!changed && !more_waiting_) return std::nullopt;
-  std::vector<VolumeInfo> fresh = read_list();
+  return !has_snapshot_ || changed || more_waiting_;
+}
+
+std::optional<VolumeInfo> BatchAddWatcher::take_list(std::vector<VolumeInfo> fresh) {
+  ++lists_read_;
+  if (!has_snapshot_) {
+    has_snapshot_ = true;
+    snapshot_ = std::move(fresh);
+    return std::nullopt;
+  }
   std::optional<VolumeInfo> found = first_new_volume(snapshot_, fresh);
   more_waiting_ = false;
   if (!found) return std::nullopt;
@@ -44,6 +53,11 @@ std::optional<VolumeInfo> BatchAddWatcher::look() {
   }
   snapshot_ = std::move(next);
   return found;
+}
+
+std::optional<VolumeInfo> BatchAddWatcher::look() {
+  if (!needs_list()) return std::nullopt;
+  return take_list(read_list());
 }
 
 }  // namespace vh

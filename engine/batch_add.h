@@ -3,6 +3,11 @@
 // that was not there. Looks cost one poll() of the mount table unless a
 // disk came or went; only then is the volume list read.
 //
+// Reading the list asks each removable disk for its size, which waits for
+// the disk: the application reads it in a background task (read_list may
+// run on any thread) and hands the list over (take_list) on the loop's
+// thread.
+//
 // A new disk is the first volume of a fresh list that can be taken out (a
 // CD or DVD, a USB stick, a memory card), holds something (capacity above
 // 0) and has no entry in the snapshot with the same reference, capacity and
@@ -32,19 +37,28 @@ std::optional<VolumeInfo> first_new_volume(const std::vector<VolumeInfo>& snapsh
 
 class BatchAddWatcher {
  public:
-  // Takes the snapshot (the watch is made first, so nothing that happens
-  // meanwhile is missed).
+  // Makes the watch; the first list taken is the snapshot (the watch is
+  // made first, so nothing that happens meanwhile is missed).
   BatchAddWatcher();
-  // One look: the new disk, when there is one.
+  // Whether this look must read the volume list: there is no snapshot yet,
+  // the mount table may have changed (the watch forgets a change once it
+  // told it), or disks were left for this look.
+  bool needs_list();
+  // The volume list a look reads; any thread.
+  static std::vector<VolumeInfo> read_list();
+  // A list read for a look: the first becomes the snapshot; later ones
+  // give the new disk, when there is one.
+  std::optional<VolumeInfo> take_list(std::vector<VolumeInfo> fresh);
+  // One whole look on this thread: the new disk, when there is one.
   std::optional<VolumeInfo> look();
+  bool has_snapshot() const { return has_snapshot_; }
   const std::vector<VolumeInfo>& snapshot() const { return snapshot_; }
-  // How many times the volume list was read (the snapshot included).
+  // How many lists were taken (the snapshot included).
   size_t lists_read() const { return lists_read_; }
 
  private:
-  std::vector<VolumeInfo> read_list();
-
   std::unique_ptr<MountWatch> watch_;
+  bool has_snapshot_ = false;
   std::vector<VolumeInfo> snapshot_;
   // New disks were left for the next look: it reads the list even when the
   // mount table did not change.

@@ -3,6 +3,12 @@
 // and the catalog loading pass are driven by these completions, so long work
 // proceeds one folder or one file per turn and the user interface stays
 // responsive.
+//
+// Each operation itself runs on the loop's thread (the open at the start
+// call, the read or listing when its completion is taken): a file system
+// that stops answering holds the loop up there. Looks at the file system
+// that a window waits for run as background tasks instead
+// (framework/platform/background_task.h).
 #pragma once
 
 #include <cstdint>

@@ -41,18 +41,6 @@ std::string replace_message(std::string_view name, uint16_t encoding) {
   return "A file named \x93" + shown + "\x94 already exists.  Replace the existing file with this one?";
 }
 
-// The item a row names, opened with `flags`.
-ItemRef* FileDialog::open_row_item(int32_t row, uint32_t flags) const {
-  const DialogRow& r = rows_.at(static_cast<size_t>(row));
-  if (r.kind & kRowKindVolume) return open_folder(Base::volume(r.volume), {}, {}, 0, flags);
-  if (r.home) return open_by_full_path(rows_.home_path(), flags);
-  if (!current_) ThrowError(err::kInvalidValue);
-  std::string_view name = rows_.name(r);
-  if (r.kind & (item_kind::kFolder | item_kind::kAliasFolder))
-    return open_folder(Base::of(current_.get()), {}, name, r.encoding, flags);
-  return open_file(Base::of(current_.get()), {}, name, r.encoding, flags);
-}
-
 // [SECTION] "Create Folder"
 
 void FileDialog::open_create_folder() {
@@ -95,10 +83,17 @@ void FileDialog::create_folder_now() {
   // The rules of every name the system creates (no leading period, none
   // of " * / : < > ? \ |, ...): the sub-dialog stays for another try.
   if (!is_valid_new_name(name)) ThrowErrorAbout(err::kInvalidName, Cp1252ToUtf8(name));
-  ItemRef* folder = create_folder(Base::of(current_.get()), {}, name, kEncodingCp1252,
-                                  open_flags::kRead | open_flags::kOpenExisting);
-  close_create_folder();
-  show_folder(folder);
+  // Made and listed off the loop's thread; the sub-dialog goes once the
+  // new folder is shown (and stays for another try when it could not be
+  // made).
+  auto parent = shared_ref(duplicate_folder_handle(current_.get()));
+  load_folder(
+      joined_path(current_->path, name_to_file_system(name, kEncodingCp1252)),
+      [parent, name](FolderLook&) {
+        return create_folder(Base::of(parent.get()), {}, name, kEncodingCp1252,
+                             open_flags::kRead | open_flags::kOpenExisting);
+      },
+      [this](FolderLook&) { close_create_folder(); });
 }
 
 void FileDialog::close_create_folder() {
@@ -144,15 +139,53 @@ void FileDialog::close_replace() {
 
 // [SECTION] Get Info
 
+// What Get Info shows of an item, found off the loop's thread.
+struct FileDialog::InfoLook {
+  ItemOpener open;
+  bool volume = false;
+  ItemDescription description;
+  std::vector<StoredName> location;  // the parent folder, and each further one up to the volume
+};
+
 void FileDialog::open_info(int32_t row) {
   close_info();
-  if (row < 0 || static_cast<size_t>(row) >= rows_.size()) return;
+  if (loading_ || row < 0 || static_cast<size_t>(row) >= rows_.size()) return;
   const DialogRow& r = rows_.at(static_cast<size_t>(row));
-  bool volume = r.kind & kRowKindVolume;
-  RefPtr item(volume || r.home ? open_row_item(row, open_flags::kRead)
-                               : open_item(Base::of(current_.get()), {}, rows_.name(r), r.encoding, 1));
-  ItemDescription d;
-  describe(item.get(), &d);
+  auto look = std::make_shared<InfoLook>();
+  look->volume = r.kind & kRowKindVolume;
+  if (look->volume || r.home) {
+    look->open = row_opener(row, open_flags::kRead);
+  } else {
+    if (!current_) ThrowError(err::kInvalidValue);
+    auto parent = shared_ref(duplicate_folder_handle(current_.get()));
+    std::string name(rows_.name(r));
+    uint16_t encoding = r.encoding;
+    look->open = [parent, name, encoding] { return open_item(Base::of(parent.get()), {}, name, encoding, 1); };
+  }
+  task_.start(
+      [look](std::stop_token) {
+        RefPtr item(look->open());
+        look->open = nullptr;
+        describe(item.get(), &look->description);
+        if (look->volume) return;
+        RefPtr level(parent_folder(item.get(), open_flags::kNoParentIsFine));
+        while (level) {
+          look->location.push_back(display_name(level.get()));
+          if (is_volume_root(level.get())) break;
+          level.reset(parent_folder(level.get(), open_flags::kNoParentIsFine));
+        }
+      },
+      [this, look, row](const SError* error) {
+        if (error) report(*error);
+        else if (static_cast<size_t>(row) < rows_.size()) show_info(row, *look);
+      });
+}
+
+void FileDialog::show_info(int32_t row, const InfoLook& look) {
+  close_info();
+  const DialogRow& r = rows_.at(static_cast<size_t>(row));
+  bool volume = look.volume;
+  const ItemDescription& d = look.description;
   uint64_t size = volume ? r.size : d.size;
 
   const char* title = (r.kind & item_kind::kAlias) ? "Alias Info"
@@ -189,15 +222,8 @@ void FileDialog::open_info(int32_t row) {
   // volume.
   auto location = make_popup_button({90, 130, 310, 150}, creation::kVisible, 0);
   location->id = dialog_view::kInfoLocation;
-  if (!volume) {
-    RefPtr level(parent_folder(item.get(), open_flags::kNoParentIsFine));
-    while (level) {
-      StoredName level_name = display_name(level.get());
-      location->add_item(level_name.text, 0, 0, 0, level_name.encoding);
-      if (is_volume_root(level.get())) break;
-      level.reset(parent_folder(level.get(), open_flags::kNoParentIsFine));
-    }
-  }
+  for (const StoredName& level_name : look.location)
+    location->add_item(level_name.text, 0, 0, 0, level_name.encoding);
   location->check_item(0);
   bool no_location = location->menu().empty();
   View* location_view = root->adopt(std::move(location));

@@ -28,6 +28,11 @@ ItemRef* DroppedData::file(uint32_t index, uint32_t flags, StoredName* name, uin
   return open_by_full_path(path, flags, name, kind);
 }
 
+std::string DroppedData::path(uint32_t index) const {
+  if (mark_ != kValidMark) ThrowError(err::kInvalidObject);
+  return index < paths_.size() ? paths_[index] : std::string();
+}
+
 void DroppedData::release() {
   mark_ = 0;
   paths_.clear();

@@ -107,11 +107,13 @@ class DialogRoot : public Container {
 
 // [SECTION] Building and layout
 
-FileDialog::FileDialog(WindowLayer& layer, uint32_t kind) : layer_(layer), kind_(kind) {}
+FileDialog::FileDialog(WindowLayer& layer, uint32_t kind) : layer_(layer), kind_(kind), task_(layer.loop()) {}
 
 FileDialog::~FileDialog() {
   mark = 0;
-  cancel_listing();
+  // A task blocked in the kernel is let go: it finds nothing of the dialog
+  // when it returns.
+  task_.cancel();
   close_info();
   close_create_folder();
   close_replace();
@@ -265,14 +267,15 @@ FileDialog* make_dialog(WindowLayer& layer, uint32_t kind, DialogCallback callba
 }
 
 void FileDialog::start() {
-  // The last confirmed folder, when it is still there; else the volumes.
-  show_volumes();
+  // The last confirmed folder, when it is still there (gone since: the
+  // volume list, without a word); else the volumes.
   if (const ItemRef* last = last_dialog_folder()) {
-    try {
-      show_folder(open_folder(Base::of(last), {}, {}, 0, open_flags::kRead));
-    } catch (const SError&) {
-      // Gone since: the volume list stays.
-    }
+    auto from = shared_ref(duplicate_ref(last));
+    load_folder(
+        last->path, [from](FolderLook&) { return open_folder(Base::of(from.get()), {}, {}, 0, open_flags::kRead); },
+        {}, true);
+  } else {
+    show_volumes();
   }
   window_->show(true);
 }
@@ -373,14 +376,15 @@ void FileDialog::command(uint32_t number, uint32_t value, uint32_t modifiers) {
       case dialog_command::kGetInfo: open_info(static_cast<int32_t>(value)); break;
       case dialog_command::kCloseInfo: close_info(); break;
       case dialog_command::kChooseRow:
-        if (value < rows_.size()) {
+        if (loading_) beep();
+        else if (value < rows_.size()) {
           list_->rows().select_only(static_cast<int32_t>(value));
           selected_ = static_cast<int32_t>(value);
           confirm(modifiers);
         }
         break;
       case dialog_command::kNewFolder:
-        if (!current_) beep();
+        if (!current_ || loading_) beep();
         else open_create_folder();
         break;
       case dialog_command::kCreateFolder: create_folder_now(); break;
@@ -401,10 +405,10 @@ void FileDialog::command(uint32_t number, uint32_t value, uint32_t modifiers) {
 
 // A double click on a row, or Enter on the selected one.
 void FileDialog::activate_row(int32_t row, uint32_t modifiers) {
-  if (row < 0 || static_cast<size_t>(row) >= rows_.size()) return;
+  if (loading_ || row < 0 || static_cast<size_t>(row) >= rows_.size()) return;
   const DialogRow& r = rows_.at(static_cast<size_t>(row));
   if (r.kind & (kRowKindVolume | item_kind::kFolder | item_kind::kAliasFolder)) {
-    show_folder(open_row_item(row, open_flags::kRead));
+    load_folder(row_path(row), [open = row_opener(row, open_flags::kRead)](FolderLook&) { return open(); });
     return;
   }
   list_->rows().select_only(row);
@@ -422,6 +426,10 @@ void FileDialog::activate_row(int32_t row, uint32_t modifiers) {
 // [SECTION] Confirming and saving
 
 void FileDialog::confirm(uint32_t modifiers) {
+  if (loading_) {
+    beep();
+    return;
+  }
   if (selected_ < 0) selected_ = list_->rows().first_selected();
   if (selected_ >= 0 && static_cast<size_t>(selected_) >= rows_.size()) selected_ = -1;
   if (selected_ < 0) {
@@ -446,15 +454,36 @@ void FileDialog::confirm(uint32_t modifiers) {
       return;
     }
     if (!folder_row) {
-      // A file that cannot be opened (a link whose target is gone) is
-      // reported now, while the user can still choose another.
-      try {
-        close_ref(open_row_item(selected_, open_flags::kRead));
-      } catch (const SError& e) {
-        selected_ = -1;
-        report(e);
-        return;
-      }
+      // The file is opened now, off the loop's thread, and is the result:
+      // one that cannot be opened (a link whose target is gone) is
+      // reported while the user can still choose another.
+      int32_t row = selected_;
+      struct FileLook {
+        ItemOpener open;
+        RefPtr file;
+      };
+      auto look = std::make_shared<FileLook>();
+      look->open = row_opener(row, open_flags_ & kResultFlagsMask);
+      chosen_.reset();
+      task_.start(
+          [look](std::stop_token) {
+            look->file.reset(look->open());
+            look->open = nullptr;
+          },
+          [this, look, row, modifiers](const SError* error) {
+            if (error) {
+              selected_ = -1;
+              report(*error);
+              return;
+            }
+            chosen_ = std::move(look->file);
+            selected_ = row;
+            last_folder().reset(current_ ? duplicate_ref(current_.get()) : nullptr);
+            ++busy_;
+            complete(false, modifiers);
+            --busy_;
+          });
+      return;
     }
   }
   last_folder().reset(current_ ? duplicate_ref(current_.get()) : nullptr);
@@ -462,6 +491,10 @@ void FileDialog::confirm(uint32_t modifiers) {
 }
 
 void FileDialog::save(uint32_t modifiers) {
+  if (loading_) {
+    beep();
+    return;
+  }
   std::string text = name_box_->text();
   if (!text.empty() && (text[0] == '/' || text[0] == '~')) {
     go_to_typed_path(text);
@@ -485,23 +518,47 @@ void FileDialog::save(uint32_t modifiers) {
   // "Replace" answers for the name it was asked about, never for another
   // name typed afterwards.
   if (replace_ && replace_name_ == text) flags |= caller_replaces ? open_flags::kOpenExisting : open_flags::kReplace;
-  try {
-    created_.reset(create_file(Base::of(current_.get()), {}, name.text, name.encoding, flags));
-    // Without "Replace" a file of that name would have been refused.
-    made_new_ = !(flags & (open_flags::kOpenExisting | open_flags::kReplace));
-  } catch (const SError& e) {
-    if (e.code == err::kAlreadyExists && !(flags & open_flags::kReplace)) {
-      ask_replace(name.text, name.encoding);
-      return;
-    }
-    report(e);
-    return;
-  }
-  saved_name_ = name;
-  complete(false, modifiers);
+  // Without "Replace" a file of that name would have been refused.
+  const bool made_new = !(flags & (open_flags::kOpenExisting | open_flags::kReplace));
+  // The file is made off the loop's thread, in a folder reference of the
+  // task's own.
+  auto folder = shared_ref(duplicate_folder_handle(current_.get()));
+  struct SaveLook {
+    RefPtr file;
+  };
+  auto look = std::make_shared<SaveLook>();
+  task_.start(
+      [look, folder, name, flags, made_new](std::stop_token abandoned) {
+        look->file.reset(create_file(Base::of(folder.get()), {}, name.text, name.encoding, flags));
+        // Nobody waits for it any more (the dialog was cancelled while the
+        // disk did not answer): the file made for nothing goes again.
+        if (made_new && abandoned.stop_requested()) {
+          try {
+            delete_file(look->file.get());
+          } catch (const SError&) {
+          }
+        }
+      },
+      [this, look, name, flags, made_new, modifiers](const SError* error) {
+        if (error) {
+          if (error->code == err::kAlreadyExists && !(flags & open_flags::kReplace)) ask_replace(name.text, name.encoding);
+          else report(*error);
+          return;
+        }
+        created_ = std::move(look->file);
+        made_new_ = made_new;
+        saved_name_ = name;
+        ++busy_;
+        complete(false, modifiers);
+        --busy_;
+      });
 }
 
 void FileDialog::complete(bool cancelled, uint32_t modifiers) {
+  // Whatever the dialog was still looking at is let go (a task blocked in
+  // the kernel stays there; nothing of it comes back).
+  task_.cancel();
+  stop_loading();
   close_replace();
   close_create_folder();
   if (window_) window_->show(false);
@@ -539,10 +596,13 @@ ItemRef* FileDialog::result(StoredName* name_out, uint32_t* kind_out) {
     if (kind_out) *kind_out = kind_ == dialog_kind::kSaveFolder ? 2 : 1;
     return created_.release();
   }
+  // Nothing is looked up here: a folder is named by its path (it was just
+  // listed), a file was opened when it was chosen.
   if (folder_chosen_) {
     folder_chosen_ = false;
     if (!current_) return nullptr;
-    ItemRef* ref = open_folder(Base::of(current_.get()), {}, {}, 0, flags);
+    ItemRef* ref = duplicate_ref(current_.get());
+    ref->flags = flags;
     if (name_out) *name_out = display_name(current_.get());
     if (kind_out) *kind_out = 2;
     return ref;
@@ -554,7 +614,16 @@ ItemRef* FileDialog::result(StoredName* name_out, uint32_t* kind_out) {
   bool folder_row = r.kind & (kRowKindVolume | item_kind::kFolder | item_kind::kAliasFolder);
   if (folder_row && kind_ == dialog_kind::kFileOnly) return nullptr;
   if (!folder_row && is_folder_chooser()) return nullptr;
-  ItemRef* ref = open_row_item(row, flags);
+  ItemRef* ref = nullptr;
+  if (folder_row) {
+    std::string path = row_path(row);
+    if (path.empty()) return nullptr;
+    ref = folder_ref(path);
+    ref->flags = flags;
+  } else {
+    ref = chosen_.release();
+    if (!ref) return nullptr;
+  }
   if (name_out) *name_out = {std::string(rows_.name(r)), r.encoding};
   if (kind_out) *kind_out = (r.kind & kRowKindVolume) ? 2 : r.kind;
   return ref;

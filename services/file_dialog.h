@@ -8,8 +8,13 @@
 // The caller then asks for the chosen item (dialog_result) and disposes of
 // the dialog.
 //
-// Folders are listed by deferred operations a slice of entries per turn of
-// the event loop, so a folder of any size keeps the windows answering.
+// Everything that looks at the file system (listing a folder or the
+// volumes, looking an item up, describing it, making a file or a folder)
+// runs as a background task on a thread of its own, so that a file system
+// that stops answering (a network share, a FUSE mount, a dying disk) never
+// holds up a window: the list shows "Loading..." meanwhile, the dialog
+// still answers, and Cancel closes it at once (the task is abandoned). A
+// folder of any size is listed the same way.
 //
 // Implementation files: file_dialog.cpp (creation, layout, commands,
 // confirming, the result), dialog_navigation.cpp (showing folders and the
@@ -23,6 +28,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/platform/background_task.h"
 #include "framework/platform/window.h"
 #include "services/dialog_rows.h"
 #include "services/error.h"
@@ -37,7 +43,6 @@ class Label;
 class Container;
 class Alert;
 class DroppedData;
-class FolderReader;
 
 namespace dialog_kind {
 inline constexpr uint32_t kOpenFile = 10000;
@@ -132,6 +137,11 @@ void dispose_dialog(FileDialog* dialog);
 // The dialog a window belongs to, or null.
 FileDialog* dialog_of_window(const Window* window);
 
+// For the dialog's own files: a reference a task may keep (closed on
+// whichever thread lets it go last), and a path inside a folder.
+std::shared_ptr<ItemRef> shared_ref(ItemRef* ref);
+std::string joined_path(const std::string& folder, const std::string& name);
+
 // The folder of the last confirmed dialog (every new dialog starts there),
 // or null while none was confirmed.
 const ItemRef* last_dialog_folder();
@@ -169,8 +179,16 @@ class FileDialog {
   Alert* replace_alert() const { return replace_alert_; }
   int32_t selected_row() const { return selected_; }
   bool current_folder_chosen() const { return folder_chosen_; }
-  // A folder listing still in progress.
-  bool listing() const { return reader_ != nullptr; }
+  // Still looking at the file system: listing a folder or the volumes, or
+  // another look that runs off the loop's thread (Get Info, a file chosen
+  // or saved, a folder made).
+  bool listing() const { return task_.running(); }
+  // The list waits for its rows and shows "Loading..."; the levels popup
+  // shows the folder it waits for (shown_folder).
+  bool loading() const { return loading_; }
+  // The folder the levels popup names: the one loading, else the current
+  // one; null for the volume list.
+  const ItemRef* shown_folder() const;
   WindowLayer& layer() const { return layer_; }
   // Inside one of its own commands.
   bool busy() const { return busy_ > 0; }
@@ -185,9 +203,9 @@ class FileDialog {
   ItemRef* result(StoredName* name_out, uint32_t* kind_out);
 
   // [SECTION] Navigation (dialog_navigation.cpp)
-  // Lists `folder` (taking it over) and shows it once listed; `then` runs
-  // after. A folder that cannot be listed is reported and the dialog stays
-  // where it was.
+  // Lists `folder` (taking it over) off the loop's thread and shows it once
+  // listed; `then` runs after. A folder that cannot be listed is reported
+  // and the dialog stays where it was.
   void show_folder(ItemRef* folder, std::function<void()> then = {});
   void show_volumes();
   void show_levels_up(uint32_t levels);
@@ -217,13 +235,33 @@ class FileDialog {
   void beep();
   void report(const SError& error);
   // [SECTION] Navigation helpers (dialog_navigation.cpp)
-  static void listing_step(void* data, ItemRef* ref, uint32_t message);
-  void continue_listing();
-  void finish_listing();
-  void cancel_listing();
+  // What a look for a folder found, on the task's thread.
+  struct FolderLook;
+  using FolderOpener = std::function<ItemRef*(FolderLook& look)>;
+  struct FolderLook {
+    FolderOpener open;      // finds and opens the folder
+    RefPtr folder;
+    FolderListing listing;
+    std::string file_name;  // a typed path's file name (save dialogs), as the file system has it
+  };
+  // Shows "Loading..." (and `shown_path`'s levels, when known) and starts a
+  // task that opens the folder and lists it; once listed it is shown and
+  // `then` runs. A failure is reported (with `quiet`, the volume list is
+  // shown instead) and the dialog stays where it was.
+  void load_folder(const std::string& shown_path, FolderOpener open, std::function<void(FolderLook&)> then = {},
+                   bool quiet = false);
+  void begin_loading(const std::string& shown_path, bool volumes);
+  void show_loaded(FolderLook& look, const std::function<void(FolderLook&)>& then);
+  // The load ended without rows: the list shows what it held before.
+  void stop_loading();
   void fill_levels();
   void refresh_list();
-  bool is_volume_root(const ItemRef* folder) const;
+  // Opens a row's item with `flags` (on the task's thread), and where it is.
+  using ItemOpener = std::function<ItemRef*()>;
+  ItemOpener row_opener(int32_t row, uint32_t flags) const;
+  std::string row_path(int32_t row) const;
+  // Whether a folder is the root of a volume (by the mount table).
+  static bool is_volume_root(const ItemRef* folder);
   // [SECTION] Sub-windows (dialog_windows.cpp)
   void open_create_folder();
   void create_folder_now();
@@ -231,8 +269,9 @@ class FileDialog {
   void ask_replace(std::string_view name, uint16_t encoding);
   void close_replace();
   void open_info(int32_t row);
+  struct InfoLook;
+  void show_info(int32_t row, const InfoLook& look);
   void close_info();
-  ItemRef* open_row_item(int32_t row, uint32_t flags) const;
 
   WindowLayer& layer_;
   uint32_t kind_;
@@ -246,6 +285,7 @@ class FileDialog {
   RefPtr current_;
   int32_t selected_ = -1;
   bool folder_chosen_ = false;
+  RefPtr chosen_;  // a file row's item, opened when it was chosen
   bool replace_ = false;
   std::string replace_name_;  // the name "Replace" was answered for
   RefPtr created_;
@@ -256,11 +296,11 @@ class FileDialog {
   StoredName default_stored_;
   int busy_ = 0;
   std::string type_text_;
-  // The listing in progress: its folder, reader, entries and what follows.
-  RefPtr pending_;
-  std::unique_ptr<FolderReader> reader_;
-  std::unique_ptr<FolderListing> listed_;
-  std::function<void()> after_listing_;
+  // The look at the file system under way, and the load it may be.
+  BackgroundTask task_;
+  bool loading_ = false;
+  bool loading_volumes_ = false;
+  RefPtr pending_;  // the folder loading, by its path (null when not known)
   // Sub-windows.
   Window* info_window_ = nullptr;
   Window* create_window_ = nullptr;

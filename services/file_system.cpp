@@ -13,6 +13,7 @@
 #include "services/big_endian.h"
 #include "services/deferred_ops.h"
 #include "services/error.h"
+#include "services/file_system_hook.h"
 #include "services/file_types.h"
 #include "services/folder_listing.h"
 #include "services/link_rule.h"
@@ -86,11 +87,13 @@ bool stat_path(const std::string& path, bool follow, struct stat& st) {
   return (follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) == 0;
 }
 
+// The full path of an item about to be looked up (the test hook sees it).
 std::string resolve_or_throw(Base base, ItemPath path, std::string_view name, uint16_t encoding,
                              uint32_t missing_code) {
   bool invalid = false;
   std::optional<std::string> full = resolve_path(base, path, name, encoding, &invalid);
   if (!full) ThrowError(invalid ? err::kInvalidName : missing_code);
+  file_system_hook(*full);
   return *full;
 }
 
@@ -228,6 +231,7 @@ ItemRef* open_folder(Base base, ItemPath path, std::string_view name, uint16_t e
       std::string component = name_to_file_system(name.substr(0, std::min<size_t>(name.size(), 255)), encoding);
       std::string full = join(parent.path, component);
       if (!is_path_component(component)) ThrowErrorAbout(err::kInvalidName, full);
+      file_system_hook(full);
       int fd = open_folder_fd(parent.fd, component.c_str());
       if (fd < 0) {
         if (errno == ENOENT) ThrowErrorAbout(196712, full);
@@ -323,6 +327,7 @@ std::string absolute_path(std::string_view path) {
 }
 
 ItemRef* open_by_full_path(std::string_view path, uint32_t flags, StoredName* name_out, uint32_t* kind_out) {
+  file_system_hook(std::string(path));
   std::string full = absolute_path(path);
   struct stat st {};
   if (full.empty()) ThrowError(err::kNoSuchItemFs);
@@ -356,6 +361,23 @@ void close_ref(ItemRef* ref) {
 ItemRef* duplicate_ref(const ItemRef* ref) {
   const ItemRef& r = checked_ref(ref);
   return new_ref(r.path, r.kind, r.flags);
+}
+
+ItemRef* duplicate_folder_handle(const ItemRef* ref) {
+  const ItemRef& r = checked_ref(ref);
+  int fd = r.fd >= 0 && r.kind == kRefFolder ? fcntl(r.fd, F_DUPFD_CLOEXEC, 0) : -1;
+  return new_ref(r.path, r.kind, r.flags, fd);
+}
+
+ItemRef* folder_ref(const std::string& path) {
+  if (path.empty() || path[0] != '/') ThrowErrorAbout(err::kNoSuchItemFs, path);
+  return new_ref(path, kRefFolder, 0);
+}
+
+bool is_folder_path(const std::string& path) {
+  file_system_hook(path);
+  struct stat st {};
+  return stat_path(path, true, st) && S_ISDIR(st.st_mode);
 }
 
 ItemRef* parent_folder(const ItemRef* ref, uint32_t flags) {
@@ -402,6 +424,7 @@ uint16_t ref_icon_id(const ItemRef* ref) {
 void describe(const ItemRef* ref, ItemDescription* d) {
   const ItemRef& r = checked_ref(ref);
   if (!d) ThrowError(err::kInvalidValue);
+  file_system_hook(r.path);
   d->clear_fields();
   struct stat st {};
   bool found;

@@ -132,6 +132,16 @@ struct RefCloser {
 using RefPtr = std::unique_ptr<ItemRef, RefCloser>;
 // A second reference to the same item (no open file handle).
 ItemRef* duplicate_ref(const ItemRef* ref);
+// The same, keeping a folder's own handle (a duplicate of it), so that
+// items inside it are found relative to it as through the original (for
+// work on another thread, which must not share the original).
+ItemRef* duplicate_folder_handle(const ItemRef* ref);
+// A folder named by its full path, nothing looked up (what a window shows
+// while the folder is still being read). Raises for a path that is not
+// absolute.
+ItemRef* folder_ref(const std::string& path);
+// Whether `path` names a folder (links followed).
+bool is_folder_path(const std::string& path);
 
 // The containing folder, or nothing with kNoParentIsFine when there is none.
 ItemRef* parent_folder(const ItemRef* ref, uint32_t flags);

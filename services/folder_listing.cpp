@@ -9,6 +9,7 @@
 
 #include "services/error.h"
 #include "services/file_system.h"
+#include "services/file_system_hook.h"
 #include "services/file_types.h"
 #include "services/names.h"
 #include "services/text_tables.h"
@@ -121,6 +122,7 @@ FolderReader::FolderReader(const ItemRef* folder) {
   const ItemRef& f = checked_ref(folder);
   if (f.path.empty()) ThrowError(err::kUnknown);
   path_ = f.path;
+  file_system_hook(path_);
   // A folder reference with a descriptor is listed through it (its full
   // path may be longer than the system's limit).
   dir_fd_ = f.fd >= 0 ? ::openat(f.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)

@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <linux/cdrom.h>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <sys/ioctl.h>
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 #include "services/error.h"
+#include "services/file_system_hook.h"
 #include "services/names.h"
 #include "services/process.h"
 
@@ -27,15 +30,23 @@ namespace vh {
 namespace {
 
 LinuxVolumeSource g_linux_source;
-VolumeSource* g_source = nullptr;
+// Read by the threads that list volumes in the background.
+std::atomic<VolumeSource*> g_source{nullptr};
 
-// Mount points get a slot the first time they are listed in this run.
+// Mount points get a slot the first time they are listed in this run. The
+// volume list is read on other threads too (a disk that does not answer
+// must not hold up the windows): the slots are taken under a lock.
+std::mutex& slots_mutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
 std::map<std::string, uint32_t>& slots() {
-  static std::map<std::string, uint32_t> s;
-  return s;
+  static auto* s = new std::map<std::string, uint32_t>;
+  return *s;
 }
 
 uint32_t reference_for(const std::string& mount_point) {
+  std::lock_guard<std::mutex> lock(slots_mutex());
   auto& s = slots();
   auto it = s.find(mount_point);
   if (it != s.end()) return it->second;
@@ -121,7 +132,10 @@ std::string host_name() {
   return buffer;
 }
 
-VolumeSource& source() { return g_source ? *g_source : g_linux_source; }
+VolumeSource& source() {
+  VolumeSource* s = g_source;
+  return s ? *s : g_linux_source;
+}
 
 }  // namespace
 
@@ -174,7 +188,7 @@ std::vector<MountedVolume> parse_mountinfo(const std::string& text) {
 }
 
 std::vector<MountedVolume> LinuxVolumeSource::mounted(bool capacities) {
-  std::ifstream in("/proc/self/mountinfo");
+  std::ifstream in(kMountTable);
   std::stringstream text;
   text << in.rdbuf();
   std::vector<MountedVolume> volumes = parse_mountinfo(text.str());
@@ -236,9 +250,16 @@ enum class Sizes { kNone, kAll, kRemovable };
 // Names and references of the mounted volumes; capacities only when asked.
 std::vector<VolumeInfo> volumes(Sizes sizes) {
   std::vector<VolumeInfo> out;
-  for (MountedVolume& m : source().mounted(sizes == Sizes::kAll)) {
-    if (sizes == Sizes::kRemovable && (m.drive_kind == drive_kind::kCdRom || m.drive_kind == drive_kind::kRemovable))
-      source().fill_capacity(m);
+  VolumeSource& from = source();
+  // The test hook sees the mount table read, and each size asked.
+  file_system_hook(kMountTable);
+  for (MountedVolume& m : from.mounted(false)) {
+    bool removable = m.drive_kind == drive_kind::kCdRom || m.drive_kind == drive_kind::kRemovable;
+    if (sizes == Sizes::kAll || (sizes == Sizes::kRemovable && removable)) {
+      // Asking a file system for its size waits for it.
+      file_system_hook(m.mount_point);
+      from.fill_capacity(m);
+    }
     VolumeInfo v;
     v.capacity = m.capacity;
     v.used = m.used;
@@ -263,7 +284,10 @@ std::vector<VolumeInfo> list_volumes() { return volumes(Sizes::kAll); }
 
 std::vector<VolumeInfo> list_volumes_removable_sized() { return volumes(Sizes::kRemovable); }
 
+std::vector<VolumeInfo> list_volumes_unsized() { return volumes(Sizes::kNone); }
+
 std::optional<std::string> volume_mount_point(uint32_t reference) {
+  std::lock_guard<std::mutex> lock(slots_mutex());
   for (const auto& [mount_point, slot] : slots())
     if (slot == reference) return mount_point;
   return std::nullopt;

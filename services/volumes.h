@@ -47,6 +47,9 @@ struct MountedVolume {
   uint64_t used = 0;
 };
 
+// Where the kernel lists the mounts of this process.
+inline constexpr const char* kMountTable = "/proc/self/mountinfo";
+
 class VolumeSource {
  public:
   virtual ~VolumeSource() = default;
@@ -88,11 +91,16 @@ void set_volume_source(VolumeSource* source);  // null restores the Linux one
 // Parses the text of /proc/self/mountinfo into the volumes worth listing.
 std::vector<MountedVolume> parse_mountinfo(const std::string& text);
 
+// The lists may be read on any thread: asking a file system for its size
+// waits for it, so windows read them in background tasks.
 // The volumes with their capacities (for showing them).
 std::vector<VolumeInfo> list_volumes();
 // The same list with capacities for CD-ROM and removable volumes only: no
 // other file system is asked (a network one may not answer for minutes).
 std::vector<VolumeInfo> list_volumes_removable_sized();
+// Names, kinds and mount points alone (capacities 0): no file system is
+// asked anything, only the mount table read.
+std::vector<VolumeInfo> list_volumes_unsized();
 // The mount point that a volume reference names, when it was listed.
 std::optional<std::string> volume_mount_point(uint32_t reference);
 // The volume whose mount point is exactly `path`.

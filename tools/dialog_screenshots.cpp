@@ -4,20 +4,26 @@
 //   dialog_screenshots FOLDER
 //
 // Writes FOLDER/choose-folder-dialog.png, open-file-dialog.png,
-// save-file-dialog.png and get-info-window.png.
+// save-file-dialog.png, get-info-window.png and
+// choose-folder-dialog-loading.png (a folder on a disk that does not
+// answer).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 #include "framework/platform/alert.h"
+#include "framework/platform/background_task.h"
 #include "framework/platform/headless_platform.h"
 #include "framework/views/list_view.h"
 #include "services/appearance.h"
 #include "services/file_dialog.h"
+#include "services/file_system_hook.h"
 #include "services/volumes.h"
 #include "tools/png_writer.h"
 
@@ -120,8 +126,41 @@ int main(int argc, char** argv) {
   ok &= save(platform, open->window(), out, "open-file-dialog.png");
   // Get Info on that file.
   open->command(dialog_command::kGetInfo, static_cast<uint32_t>(open->rows().find("Meeting notes.txt")));
+  settle();  // the item is described off the loop's thread
   if (open->info_window()) ok &= save(platform, open->info_window(), out, "get-info-window.png");
+  else ok = false;
   dispose_dialog(open);
+
+  // Choose folder: a folder on a disk that does not answer, still loading.
+  // The file layer's hook holds every look into it until the picture is
+  // taken.
+  {
+    const std::string slow = g_root + "/Work/Photos 2003";
+    std::mutex mutex;
+    std::condition_variable released;
+    bool holding = true;
+    set_file_system_hook([&](const std::string& path) {
+      if (path.compare(0, slow.size(), slow) != 0) return;
+      std::unique_lock<std::mutex> lock(mutex);
+      released.wait(lock, [&] { return !holding; });
+    });
+    forget_last_dialog_folder();
+    FileDialog* waiting = choose_folder_dialog(layer, nullptr, nullptr, 1, "Choose volume or folder to catalog:");
+    settle();
+    waiting->command(dialog_command::kList, static_cast<uint32_t>(waiting->rows().find("Work")));
+    settle();
+    waiting->command(dialog_command::kList, static_cast<uint32_t>(waiting->rows().find("Photos 2003")));
+    ok &= waiting->loading() && save(platform, waiting->window(), out, "choose-folder-dialog-loading.png");
+    dispose_dialog(waiting);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      holding = false;
+      released.notify_all();
+    }
+    wait_for_background_threads(10'000);
+    set_file_system_hook(nullptr);
+    settle();
+  }
 
   // Save: a confirmed folder makes the next dialog start there.
   forget_last_dialog_folder();

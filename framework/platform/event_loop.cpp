@@ -2,8 +2,11 @@
 #include "framework/platform/event_loop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <utility>
 
+#include "framework/platform/loop_inbox.h"
 #include "services/deferred_ops.h"
 #include "services/error.h"
 
@@ -28,6 +31,20 @@ void guarded(F&& f) {
 
 }  // namespace
 
+void LoopBackend::wake_from_thread() {
+  std::lock_guard<std::mutex> lock(thread_wake_mutex_);
+  thread_woken_ = true;
+  thread_wake_.notify_all();
+}
+
+bool LoopBackend::sleep_until_thread_wake(int64_t timeout_ms) {
+  std::unique_lock<std::mutex> lock(thread_wake_mutex_);
+  auto woken = [this] { return thread_woken_; };
+  if (timeout_ms < 0) thread_wake_.wait(lock, woken);
+  else thread_wake_.wait_for(lock, std::chrono::milliseconds(timeout_ms), woken);
+  return std::exchange(thread_woken_, false);
+}
+
 uint64_t HeadlessBackend::now_ms() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -35,18 +52,24 @@ uint64_t HeadlessBackend::now_ms() {
 }
 
 void HeadlessBackend::wait(int64_t timeout_ms) {
-  // Nothing but posts and timers can wake a headless loop, and posts happen
-  // on this thread before the wait: a pending wake returns at once.
+  // Nothing but posts, timers and other threads can wake a headless loop,
+  // and posts happen on this thread before the wait: a pending wake returns
+  // at once.
   if (woken_) {
     woken_ = false;
     return;
   }
   if (timeout_ms <= 0) return;
-  timespec ts{static_cast<time_t>(timeout_ms / 1000), static_cast<long>(timeout_ms % 1000) * 1'000'000};
-  nanosleep(&ts, nullptr);
+  sleep_until_thread_wake(timeout_ms);
 }
 
-EventLoop::EventLoop(LoopBackend& backend) : backend_(backend), previous_current_(g_current) {
+void HeadlessBackend::wait_beside_threads(int64_t timeout_ms) {
+  if (timeout_ms < 0) sleep_until_thread_wake(-1);
+  else wait(timeout_ms);
+}
+
+EventLoop::EventLoop(LoopBackend& backend)
+    : backend_(backend), previous_current_(g_current), inbox_(std::make_shared<LoopInbox>(backend)) {
   g_current = this;
   set_deferred_wakeup(wake_current_loop);
 }
@@ -54,6 +77,10 @@ EventLoop::EventLoop(LoopBackend& backend) : backend_(backend), previous_current
 EventLoop::~EventLoop() {
   if (g_current == this) g_current = previous_current_;
   for (auto& t : owned_timers_) t->mark = 0;
+  // Threads that report from now on find the inbox closed; what they
+  // posted and nobody ran goes here.
+  std::deque<std::function<void()>> unrun = inbox_->close();
+  unrun.clear();
 }
 
 EventLoop* EventLoop::current() { return g_current; }
@@ -137,8 +164,16 @@ int64_t EventLoop::time_to_next_timer() {
   return next <= now ? 0 : static_cast<int64_t>(next - now);
 }
 
-bool EventLoop::has_pending_work() const {
-  return deferred_wakeups_ > 0 || !commands_.empty() || !tasks_.empty();
+bool EventLoop::has_ready_work() const {
+  return deferred_wakeups_ > 0 || !commands_.empty() || !tasks_.empty() || !inbox_->empty();
+}
+
+bool EventLoop::has_pending_work() const { return has_ready_work() || background_ > 0; }
+
+bool EventLoop::run_inbox() {
+  std::deque<std::function<void()>> posted = inbox_->take();
+  for (std::function<void()>& task : posted) guarded(task);
+  return !posted.empty();
 }
 
 bool EventLoop::run_once(bool block) {
@@ -163,8 +198,12 @@ bool EventLoop::run_once(bool block) {
     guarded(task);
     ran = true;
   }
+  if (run_inbox()) ran = true;
   if (run_timers()) ran = true;
-  if (!ran && block && !quit_ && !has_pending_work()) backend_.wait(time_to_next_timer());
+  if (!ran && block && !quit_ && !has_ready_work()) {
+    if (background_ > 0) backend_.wait_beside_threads(time_to_next_timer());
+    else backend_.wait(time_to_next_timer());
+  }
   return ran;
 }
 

@@ -3,10 +3,16 @@
 //
 // Everything runs on one thread. A turn of the loop first delivers the
 // completions of deferred file-system operations (the wake-up message that
-// the file layer posts), then posted commands, then the timers that are due;
-// when nothing is ready it asks the back end to wait until the next timer or
-// until something is posted. Errors escaping any callback are reported and
-// the loop goes on.
+// the file layer posts), then posted commands, then what other threads
+// posted to its inbox (the outcomes of background tasks), then the timers
+// that are due; when nothing is ready it asks the back end to wait until the
+// next timer or until something is posted. Errors escaping any callback are
+// reported and the loop goes on.
+//
+// Work that may block in the kernel (a file system that stops answering)
+// runs as a background task (background_task.h) on a thread of its own; the
+// loop counts the tasks it waits for, so that run_until does not end while
+// one is out.
 //
 // A scan is a long chain of deferred completions, each posting the next
 // wake-up, so the loop never runs out of work and never waits. To keep the
@@ -15,11 +21,13 @@
 // without blocking.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
 
 namespace vh {
 
@@ -39,6 +47,29 @@ class LoopBackend {
   // Takes one waiting event, if any, and delivers it without blocking;
   // true when there was one.
   virtual bool poll_one() { return false; }
+  // Ends a wait early from another thread (a background task reported).
+  // The base ends the sleeps of sleep_until_thread_wake; a back end with
+  // events of its own posts one instead.
+  virtual void wake_from_thread();
+  // Waits as wait() does while background tasks are out: without a limit,
+  // until one reports. Back ends whose wait ends on wake_from_thread (one
+  // with events of its own) keep this; one that waits otherwise sleeps
+  // until the wake; one whose clock only moves when the loop waits first
+  // gives the threads a moment of the real clock to report.
+  virtual void wait_beside_threads(int64_t timeout_ms) { wait(timeout_ms); }
+
+ protected:
+  // Sleeps on the real clock until wake_from_thread is called (since the
+  // last sleep) or `timeout_ms` passes (negative: no limit); true when
+  // woken.
+  bool sleep_until_thread_wake(int64_t timeout_ms);
+  // What a virtual clock gives the threads before it moves on.
+  static constexpr int64_t kThreadGraceMs = 50;
+
+ private:
+  std::mutex thread_wake_mutex_;
+  std::condition_variable thread_wake_;
+  bool thread_woken_ = false;
 };
 
 // A back end for tests and the command-line companion: no windows, a real
@@ -47,6 +78,7 @@ class HeadlessBackend : public LoopBackend {
  public:
   uint64_t now_ms() override;
   void wait(int64_t timeout_ms) override;
+  void wait_beside_threads(int64_t timeout_ms) override;
   void wake() override { woken_ = true; }
 
  private:
@@ -60,6 +92,10 @@ class VirtualTimeBackend : public LoopBackend {
   uint64_t now_ms() override { return now_; }
   void wait(int64_t timeout_ms) override {
     if (timeout_ms > 0) now_ += static_cast<uint64_t>(timeout_ms);
+  }
+  void wait_beside_threads(int64_t timeout_ms) override {
+    if (timeout_ms != 0 && sleep_until_thread_wake(timeout_ms < 0 ? -1 : kThreadGraceMs)) return;
+    wait(timeout_ms);
   }
   void wake() override {}
   void advance(uint64_t ms) { now_ += ms; }
@@ -82,6 +118,8 @@ struct Timer {
   uint64_t due_ms = 0;
 };
 
+class LoopInbox;
+
 class EventLoop {
  public:
   explicit EventLoop(LoopBackend& backend);
@@ -102,6 +140,16 @@ class EventLoop {
   void set_command_dispatcher(std::function<void(uint32_t)> dispatcher);
   // Runs a function on a later turn.
   void post_task(std::function<void()> task);
+  // Where other threads post; it outlives the loop (posts are refused once
+  // the loop is gone).
+  const std::shared_ptr<LoopInbox>& inbox() const { return inbox_; }
+  // A background task the loop waits for started, or ended (reported or
+  // was abandoned).
+  void background_started() { ++background_; }
+  void background_ended() {
+    if (background_ > 0) --background_;
+  }
+  size_t background_count() const { return background_; }
 
   // Timers. Stop and dispose ignore records without the mark; restart raises
   // 65561 for them. A one-shot timer is stopped before its callback runs.
@@ -122,9 +170,12 @@ class EventLoop {
   void quit() { quit_ = true; }
   bool quitting() const { return quit_; }
   void reset_quit() { quit_ = false; }
+  // Something is ready to run, or a background task is still out.
   bool has_pending_work() const;
 
  private:
+  bool has_ready_work() const;
+  bool run_inbox();
   bool run_timers();
   int64_t time_to_next_timer();
 
@@ -134,6 +185,8 @@ class EventLoop {
   uint32_t deferred_wakeups_ = 0;
   std::deque<uint32_t> commands_;
   std::deque<std::function<void()>> tasks_;
+  std::shared_ptr<LoopInbox> inbox_;
+  size_t background_ = 0;
   std::function<void(uint32_t)> dispatcher_;
   std::list<Timer*> timers_;  // running timers
   std::list<std::unique_ptr<Timer>> owned_timers_;

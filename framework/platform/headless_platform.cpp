@@ -18,6 +18,13 @@ void HeadlessPlatform::wait(int64_t timeout_ms) {
   if (timeout_ms > 0) now_ += static_cast<uint64_t>(timeout_ms);
 }
 
+void HeadlessPlatform::wait_beside_threads(int64_t timeout_ms) {
+  bool input_now = !queue_.empty() && queue_.front().at <= now_;
+  if (!input_now && timeout_ms != 0 && sleep_until_thread_wake(timeout_ms < 0 && queue_.empty() ? -1 : kThreadGraceMs))
+    return;
+  wait(timeout_ms);
+}
+
 bool HeadlessPlatform::poll_one() {
   if (queue_.empty() || queue_.front().at > now_) return false;
   PlatformEvent e = std::move(queue_.front().event);

@@ -33,6 +33,9 @@ class HeadlessPlatform : public Platform {
   // Advances the clock to the first queued input due within the timeout
   // and delivers what is due then, or to the timeout.
   void wait(int64_t timeout_ms) override;
+  // While background tasks are out, the clock moves on only when they did
+  // not report within a moment of the real clock.
+  void wait_beside_threads(int64_t timeout_ms) override;
   void wake() override {}
   bool poll_one() override;
   void advance(uint64_t ms) { now_ += ms; }

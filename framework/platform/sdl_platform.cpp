@@ -146,6 +146,14 @@ void SdlPlatform::wake() {
   // the loop looks at its queues before waiting, so nothing needs waking.
 }
 
+void SdlPlatform::wake_from_thread() {
+  // An event of no kind the program handles: SDL_PushEvent may be called
+  // from any thread, and it ends the loop's SDL_WaitEventTimeout.
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
+}
+
 void SdlPlatform::wait(int64_t timeout_ms) {
   SDL_Event e;
   int got = SDL_WaitEventTimeout(&e, timeout_ms < 0 ? 1000 * 60 * 60 : static_cast<int>(timeout_ms));

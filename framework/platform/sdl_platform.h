@@ -27,6 +27,7 @@ class SdlPlatform : public Platform {
   uint64_t now_ms() override;
   void wait(int64_t timeout_ms) override;
   void wake() override;
+  void wake_from_thread() override;
   bool poll_one() override;
 
   NativeHandle create_window(const Rect& frame, const std::string& title) override;

@@ -153,8 +153,20 @@ void ListView::draw(DrawContext& c, const Rect& update, uint32_t) {
   c.set_clip(outer.intersect(content));
   if (header_) header_->draw_bodies(c, content.top, content.bottom, std::max(content.right, rows_.right()));
   rows_.draw(c, update.intersect(content));
+  if (rows_.row_count() == 0 && !placeholder_.empty()) {
+    // Centred one row below the top of the body, cut to its width.
+    Font f = font_for_number(2);
+    int32_t x = std::max(content.left + 4, (content.left + content.right - measure_text(f, placeholder_)) / 2);
+    draw_text_run(c, f, x, content.top + rows_.row_height(), nullptr, placeholder_, theme_colour(kDimmedText));
+  }
   c.set_clip(outer);
   scroller_.draw_bars(c, usable);
+}
+
+void ListView::set_placeholder(std::string text) {
+  if (text == placeholder_) return;
+  placeholder_ = std::move(text);
+  invalidate();
 }
 
 // [SECTION] Mouse

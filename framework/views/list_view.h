@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "framework/views/list_header.h"
@@ -52,6 +53,10 @@ class ListView : public View {
   Rect cell_rect(const Rect& row_rect, int column) const;
   // Scrolls the row into view.
   void reveal_row(int32_t row) { rows_.scroll_row_into_view(row); }
+  // A line shown dimmed in the body while the list has no rows ("Loading..."
+  // while its rows are still being read); empty for none.
+  void set_placeholder(std::string text);
+  const std::string& placeholder() const { return placeholder_; }
 
   // [SECTION] The application's callbacks
   std::function<void(int32_t row, uint32_t state, DrawContext& c, const Rect& row_rect, const Rect& update)> draw_row;
@@ -99,6 +104,7 @@ class ListView : public View {
   bool press_dismissed_popup_ = false;
   Timer* repeat_ = nullptr;
   Window* repeat_window_ = nullptr;
+  std::string placeholder_;
 };
 
 // Creation by code.

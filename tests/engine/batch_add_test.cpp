@@ -76,6 +76,11 @@ TEST(BatchAddWatcher, ReadsTheListOnlyOnAChangeOrWhenDisksAreWaiting) {
   set_volume_source(&fake);
   set_mount_watch_maker([] { return std::make_unique<ToldWatch>(); });
   BatchAddWatcher watcher;
+  EXPECT_EQ(watcher.lists_read(), 0u);
+  EXPECT_TRUE(watcher.needs_list());
+  // The first list is the snapshot: the disk there then is no new disk.
+  EXPECT_FALSE(watcher.take_list(BatchAddWatcher::read_list()));
+  EXPECT_TRUE(watcher.has_snapshot());
   EXPECT_EQ(watcher.lists_read(), 1u);
   EXPECT_FALSE(watcher.look());
   EXPECT_EQ(watcher.lists_read(), 1u) << "read with nothing changed";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/platform/alert.h"
+#include "framework/platform/background_task.h"
 #include "framework/platform/headless_platform.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
@@ -57,6 +58,8 @@ struct DialogTest : ::testing::Test {
   }
   void TearDown() override {
     dispose_dialog(dialog);
+    // A look the dialog let go may still be reading `fake`.
+    EXPECT_TRUE(wait_for_background_threads(10'000));
     settle();
     for (size_t i = open_alerts().size(); i-- > 0;) close_alert(open_alerts()[i].get());
     forget_last_dialog_folder();

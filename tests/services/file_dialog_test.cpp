@@ -1,13 +1,14 @@
 // The open-file and choose-folder dialogs driven as a user drives them:
 // the volume list, double clicks, Return, the folder-levels popup,
 // confirming and the result, the completion, drops, unreadable folders,
-// long folders listed over several turns, and disposal.
+// long folders listed off the loop's thread, and disposal.
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/services/dialog_fixture.h"
 #include "tests/support/error_code.h"
+#include "tests/support/stall_gate.h"
 #include "services/dropped_data.h"
 #include "services/error.h"
 
@@ -343,32 +344,32 @@ TEST_F(DialogTest, DroppingAFolderShowsItAndDroppingAFileIsReported) {
       << a->request.message;
 }
 
-TEST_F(DialogTest, ALongFolderIsListedOverSeveralTurnsWhileInputIsHandled) {
+TEST_F(DialogTest, ALongFolderIsListedOffTheLoopsThreadWhileTheListShowsLoading) {
   for (int i = 0; i < 5000; ++i) dir.write("disk/Letters/f" + std::to_string(i), "");
   dir.write("disk/a.txt", "");
   open(open_file_dialog(layer, record, this, 5));
   double_click_row("Work");
   click_row("Letters");
-  // Enter starts the listing; the rows of the folder shown stay meanwhile.
+  // Enter starts the listing: at once the list waits, empty, under the
+  // folder's levels; the folder shown before is still the current one.
   user.key(Key::kReturn);
   EXPECT_TRUE(dialog->listing());
-  // A key the platform holds for the loop: it is taken between two slices.
-  PlatformEvent up;
-  up.type = PlatformEvent::kKeyDown;
-  up.window = dialog->window()->native.handle;
-  up.code = code_of(Key::kUp);
-  platform.queue(platform.now_ms(), up);
-  int turns = 0;
-  bool handled_while_listing = false;
-  while (dialog->listing() && turns < 100) {
-    layer.loop().run_once(false);
-    ++turns;
-    if (dialog->listing() && dialog->list()->rows().first_selected() == row("a.txt")) handled_while_listing = true;
-  }
-  EXPECT_GT(turns, 2);
-  EXPECT_TRUE(handled_while_listing);
+  EXPECT_TRUE(dialog->loading());
+  EXPECT_EQ(dialog->list()->rows().row_count(), 0);
+  EXPECT_EQ(dialog->list()->placeholder(), "Loading...");
+  EXPECT_EQ(levels(), (std::vector<std::string>{"Letters", "Work", "Volumes"}));
+  EXPECT_EQ(dialog->current_folder()->path, dir / "disk");
+  // Choosing meanwhile only beeps.
+  int beeps = platform.beeps;
+  dialog->command(dialog_command::kConfirm);
+  EXPECT_EQ(platform.beeps, beeps + 1);
+  EXPECT_TRUE(completions.empty());
+  settle();
   EXPECT_FALSE(dialog->listing());
+  EXPECT_FALSE(dialog->loading());
+  EXPECT_EQ(dialog->list()->placeholder(), "");
   EXPECT_EQ(dialog->rows().size(), 5000u);
+  EXPECT_EQ(dialog->list()->rows().row_count(), 5000);
   EXPECT_EQ(dialog->current_folder()->path, dir / "disk/Letters");
 }
 
@@ -421,8 +422,11 @@ TEST_F(DialogTest, CancellingWhileAFolderIsListedDisposesOfTheDialogQuietly) {
   dialog = d;
   double_click_row("Work");
   click_row("Letters");
+  // The folder's file system holds the listing until the test lets it go.
+  StallGate gate(dir / "disk/Letters");
   user.key(Key::kReturn);
   ASSERT_TRUE(dialog->listing());
+  ASSERT_TRUE(gate.wait_until_held(10'000));
   layer.loop().run_once(false);
   ASSERT_TRUE(dialog->listing());
   click(dialog_view::kCancel);

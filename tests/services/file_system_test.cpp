@@ -339,6 +339,34 @@ TEST_F(FileSystemTest, RelativePathsBecomeAbsolute) {
   std::free(previous);
 }
 
+TEST_F(FileSystemTest, AFolderHandleDuplicatedForAnotherThreadFollowsTheFolder) {
+  dir.mkdir("Old/inner");
+  RefPtr folder(open_folder(here(), {}, "Old", kEncodingCp1252, open_flags::kRead));
+  ASSERT_GE(folder->fd, 0);
+  RefPtr copy(duplicate_folder_handle(folder.get()));
+  EXPECT_EQ(copy->path, folder->path);
+  EXPECT_GE(copy->fd, 0);
+  EXPECT_NE(copy->fd, folder->fd);
+  // The original may be closed meanwhile; the copy still finds what the
+  // folder holds, through its own handle, after a rename too.
+  folder.reset();
+  ASSERT_EQ(::rename((dir / "Old").c_str(), (dir / "New").c_str()), 0);
+  RefPtr inner(open_folder(Base::of(copy.get()), {}, "inner", kEncodingCp1252, open_flags::kRead));
+  EXPECT_EQ(inner->kind, kRefFolder);
+}
+
+TEST_F(FileSystemTest, AFolderNamedByItsPathAloneIsNotLookedUp) {
+  RefPtr gone(folder_ref(dir / "not there"));
+  EXPECT_EQ(gone->path, dir / "not there");
+  EXPECT_EQ(gone->kind, kRefFolder);
+  EXPECT_EQ(gone->fd, -1);
+  EXPECT_EQ(test::error_code_of([] { folder_ref("relative/path"); }), err::kNoSuchItemFs);
+  EXPECT_TRUE(is_folder_path(dir.path()));
+  dir.write("file", "x");
+  EXPECT_FALSE(is_folder_path(dir / "file"));
+  EXPECT_FALSE(is_folder_path(dir / "not there"));
+}
+
 TEST(Process, AWaitThatCannotSucceedEnds) {
   // With SIGCHLD ignored the child is reaped by the system, and waiting for
   // it fails with ECHILD: that must end the wait, not repeat it forever.

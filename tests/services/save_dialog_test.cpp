@@ -221,13 +221,16 @@ TEST_F(SaveTest, GetInfoShowsTheItemTitledByItsKind) {
     SCOPED_TRACE(c.row);
     if (c.in_volume && !dialog->current_folder()) double_click_row("Work");
     dialog->command(dialog_command::kGetInfo, static_cast<uint32_t>(row(c.row)));
+    settle();  // the item is described off the loop's thread
     Window* info = dialog->info_window();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->title(), c.title);
   }
   // The file's size and location.
   dialog->command(dialog_command::kGetInfo, static_cast<uint32_t>(row("notes.txt")));
+  settle();
   Window* info = dialog->info_window();
+  ASSERT_NE(info, nullptr);
   bool size_shown = false;
   for (const auto& child : static_cast<Container*>(info->root())->children())
     if (auto* l = dynamic_cast<Label*>(child.get()); l && l->text() == "1.5K (1,536)") size_shown = true;

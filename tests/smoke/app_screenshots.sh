@@ -67,6 +67,7 @@ xdotool windowfocus --sync "$main"
 xdotool key ctrl+k
 dialog=$(find_window "Choose Folder")
 xdotool windowfocus --sync "$dialog"
+sleep 0.5
 xdotool key Down Return
 sleep 0.8
 xdotool key Down

@@ -63,6 +63,8 @@ xdotool windowfocus --sync "$main"
 mark
 xdotool key ctrl+k
 dialog=$(find_window "Choose Folder") || { fail "Ctrl+K opened no choose dialog"; exit 1; }
+# The volume list shows once it is read (its keys would find no rows before).
+wait_line "^dialog volumes [0-9]+$" || fail "the volume list was not shown"
 xdotool windowfocus --sync "$dialog"
 xdotool key Down Return
 # The folder shows once it is read; Down then selects in it.

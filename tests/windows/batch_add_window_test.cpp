@@ -8,8 +8,10 @@
 
 #include "engine/commands.h"
 #include "engine/batch_add.h"
+#include "framework/platform/background_task.h"
 #include "services/volume_watch.h"
 #include "services/volumes.h"
+#include "support/stall_gate.h"
 #include "windows/app_fixture.h"
 #include "windows/batch_add_window.h"
 #include "framework/views/controls.h"
@@ -58,6 +60,8 @@ struct BatchAddTest : AppFixture {
   }
   void TearDown() override {
     AppFixture::TearDown();
+    // A list read abandoned with the window may still be reading `volumes`.
+    ASSERT_TRUE(wait_for_background_threads(10'000));
     set_mount_watch_maker(nullptr);
     set_volume_source(nullptr);
   }
@@ -71,10 +75,16 @@ struct BatchAddTest : AppFixture {
     return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
                                              [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
   }
-  // Runs the loop until the timer ticked once more.
+  // Runs the loop until the timer ticked once more and the volume list
+  // that tick may have started reading is in.
   void tick() {
     size_t before = count("batch add icon");
-    run_until([&] { return count("batch add icon") > before; });
+    run_until([&] { return count("batch add icon") > before && !app->batch_add_reading(); });
+  }
+  // Opens Batch Add and waits for its snapshot.
+  void open_batch_add() {
+    ASSERT_TRUE(command(command::kBatchAdd));
+    run_until([&] { return !app->batch_add_reading(); });
   }
   // A disk in a drive: a folder of files (and `folders` subfolders).
   void insert(const std::string& label, uint32_t kind = drive_kind::kRemovable, int folders = 1,
@@ -109,7 +119,8 @@ TEST_F(BatchAddTest, ThreeDisksOneAfterAnotherWithAClashAndOneTakenOutMidScan) {
   put_catalog("BETA", "Old/\n  a.txt\n");
   insert("ALREADY");  // in its drive before Batch Add starts
   start_traced();
-  ASSERT_TRUE(command(command::kBatchAdd));
+  open_batch_add();
+  EXPECT_EQ(count("batch add open 2"), 1u) << "the snapshot holds the system disk and the disk already in";
   ASSERT_NE(app->batch_add_window(), nullptr);
   EXPECT_TRUE(app->batch_add_window()->window()->shown());
   EXPECT_EQ(app->batch_add_window()->icon(), 63u);
@@ -176,7 +187,7 @@ TEST_F(BatchAddTest, ADiskWhoseJobIsCancelledComesOutAndTheOldCatalogStays) {
   start_traced();
   ASSERT_NE(app->rows().find_by_name("BETA", 0), nullptr);
   uint32_t old_items = app->rows().find_by_name("BETA", 0)->item_count;
-  command(command::kBatchAdd);
+  open_batch_add();
   insert("BETA", drive_kind::kCdRom, 3);
   tick();
   ASSERT_EQ(app->jobs().size(), 1u);
@@ -192,7 +203,7 @@ TEST_F(BatchAddTest, ADiskWhoseJobIsCancelledComesOutAndTheOldCatalogStays) {
 
 TEST_F(BatchAddTest, AQuietMountTableIsNotReadAndTheWindowGoesWithDone) {
   start_traced();
-  command(command::kBatchAdd);
+  open_batch_add();
   int lists = volumes.lists;
   for (int i = 0; i < 10; ++i) tick();
   EXPECT_EQ(volumes.lists, lists) << "the volume list was read with nothing changed";
@@ -238,7 +249,7 @@ TEST_F(BatchAddTest, ControlBStartsItFromAnyWindow) {
 
 TEST_F(BatchAddTest, EmptyDrivesWaitTwoDisksAtOnceBothGoAndAReinsertedDiskIsLeftAlone) {
   start_traced();
-  command(command::kBatchAdd);
+  open_batch_add();
   // A drive with no disk in it, then the disk.
   insert("CARD", drive_kind::kRemovable, 1, 0);
   tick();
@@ -273,6 +284,57 @@ TEST_F(BatchAddTest, EmptyDrivesWaitTwoDisksAtOnceBothGoAndAReinsertedDiskIsLeft
   EXPECT_TRUE(app->jobs().empty());
   std::vector<std::string> names = row_names();
   EXPECT_EQ(std::count(names.begin(), names.end(), "TWO"), 1);
+}
+
+// [SECTION] A disk that does not answer
+
+// A disk whose size cannot be asked (it does not answer): the window goes
+// on blinking while its list is being read, no second read starts, and the
+// disk is catalogued once it answers.
+TEST_F(BatchAddTest, ADiskThatDoesNotAnswerHoldsUpNoWindowAndGoesOnceItAnswers) {
+  start_traced();
+  open_batch_add();
+  insert("SLOW");
+  test::StallGate gate(dir / "disks/SLOW");
+  size_t ticks = count("batch add icon");
+  run_until([&] { return gate.held() == 1; });
+  EXPECT_TRUE(app->batch_add_reading());
+  // Three more ticks: the icon blinks on, the look waits for its list.
+  run_until([&] { return count("batch add icon") >= ticks + 4; });
+  EXPECT_TRUE(app->batch_add_reading());
+  EXPECT_TRUE(app->jobs().empty());
+  EXPECT_EQ(gate.ever_held(), 1u) << "a second read of the list was started";
+  // The Catalogs window answers meanwhile: Get Info on nothing only beeps.
+  int beeps = platform->beeps;
+  app->open_item_info(999, 1);
+  EXPECT_EQ(platform->beeps, beeps + 1);
+  gate.open();
+  run_until([&] { return !app->jobs().empty(); });
+  EXPECT_EQ(count("batch add disk SLOW"), 1u);
+  run_until_jobs_done();
+  EXPECT_TRUE(has_row("SLOW"));
+  EXPECT_TRUE(ejected("SLOW"));
+}
+
+// "Done" while the list cannot be read closes the window at once; when the
+// disk answers later, nothing is catalogued and nothing breaks.
+TEST_F(BatchAddTest, DoneWhileADiskDoesNotAnswerClosesAtOnceAndTheLateListIsDropped) {
+  start_traced();
+  open_batch_add();
+  insert("SLOW");
+  test::StallGate gate(dir / "disks/SLOW");
+  run_until([&] { return gate.held() == 1; });
+  Window* w = app->batch_add_window()->window();
+  click_done(w);
+  EXPECT_EQ(app->batch_add_window(), nullptr);
+  EXPECT_FALSE(layer->alive(w));
+  EXPECT_EQ(layer->loop().background_count(), 0u) << "the loop still waits for the abandoned read";
+  gate.open();
+  ASSERT_TRUE(wait_for_background_threads(10'000));
+  for (int i = 0; i < 10; ++i) layer->loop().run_once(false);
+  EXPECT_TRUE(app->jobs().empty());
+  EXPECT_EQ(count("batch add disk"), 0u);
+  EXPECT_TRUE(reported.empty());
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/commands.h"
+#include "framework/platform/background_task.h"
 #include "services/launcher.h"
 #include "services/volumes.h"
+#include "support/stall_gate.h"
 #include "windows/app_fixture.h"
 #include "windows/browser_window.h"
 
@@ -34,9 +36,12 @@ struct RealItemTest : test::AppFixture {
     set_launcher(&opened);
   }
   void TearDown() override {
+    AppFixture::TearDown();
+    // A volume list read abandoned with the application may still be
+    // reading `volumes`.
+    ASSERT_TRUE(wait_for_background_threads(10'000));
     set_launcher(nullptr);
     set_volume_source(nullptr);
-    AppFixture::TearDown();
   }
   void mount(const std::string& label, const std::string& folder, uint32_t kind = drive_kind::kRemovable) {
     dir.mkdir(folder);
@@ -55,7 +60,8 @@ struct RealItemTest : test::AppFixture {
     command(command::kOpenCatalog, nullptr, static_cast<uint32_t>(catalogs().index_of(number)));
     return *app->browser(number);
   }
-  void on_row(BrowserWindow& b, uint32_t command_number, const std::string& name) {
+  // The row's command, as its menu sends it.
+  void send_on_row(BrowserWindow& b, uint32_t command_number, const std::string& name) {
     for (size_t r = 0; r < b.entries().visible_count(); ++r)
       if (b.entries().visible(r)->name == name) {
         Notice n;
@@ -66,6 +72,12 @@ struct RealItemTest : test::AppFixture {
         return;
       }
     FAIL() << "no row " << name;
+  }
+  // The same, until the item was placed (the volumes are read off the
+  // loop's thread).
+  void on_row(BrowserWindow& b, uint32_t command_number, const std::string& name) {
+    send_on_row(b, command_number, name);
+    run_until([&] { return app->real_items_being_located() == 0; });
   }
 };
 
@@ -83,9 +95,10 @@ TEST_F(RealItemTest, ShowAndOpenReachTheItemOnTheMountedDisk) {
   EXPECT_TRUE(open_alerts().empty());
 }
 
-TEST_F(RealItemTest, NoFixedOrNetworkVolumeIsAskedForItsSize) {
+TEST_F(RealItemTest, NoVolumeIsAskedForItsSize) {
   mount("Share", "mnt/share", drive_kind::kNetwork);
   mount("System", "mnt/system", drive_kind::kFixed);
+  mount("Stick", "mnt/stick", drive_kind::kRemovable);
   mount("Disk", "mnt/disk", drive_kind::kFixed);
   BrowserWindow& b = open_disk();
   on_row(b, command::kBrowserOpenReal, "notes.txt");
@@ -119,6 +132,61 @@ TEST_F(RealItemTest, AGoneCatalogOrItemOnlyBeeps) {
   EXPECT_EQ(platform->beeps, beeps + 2);
   EXPECT_TRUE(opened.opened.empty());
   EXPECT_TRUE(open_alerts().empty());
+}
+
+// [SECTION] A disk or a mount table that does not answer
+
+TEST_F(RealItemTest, TheDiskItselfIsNeverAsked) {
+  mount("Disk", "mnt/disk");
+  BrowserWindow& b = open_disk();
+  // Anything that looked at the disk would wait here for ever.
+  test::StallGate gate(dir / "mnt/disk");
+  on_row(b, command::kBrowserShowReal, "notes.txt");
+  ASSERT_EQ(opened.opened.size(), 1u);
+  EXPECT_EQ(opened.opened[0], dir / "mnt/disk");
+  EXPECT_EQ(gate.ever_held(), 0u);
+}
+
+TEST_F(RealItemTest, WhileTheVolumesCannotBeReadTheWindowsAnswerAndTheItemIsShownOnceTheyCan) {
+  mount("Disk", "mnt/disk");
+  BrowserWindow& b = open_disk();
+  uint16_t number = b.catalog_number();
+  test::StallGate gate(kMountTable);
+  send_on_row(b, command::kBrowserShowReal, "notes.txt");
+  ASSERT_TRUE(gate.wait_until_held(10'000)) << "the volumes were not read";
+  EXPECT_EQ(app->real_items_being_located(), 1u);
+  // The loop turns: a timer fires, and the browser takes its close request.
+  int fired = 0;
+  Timer* timer = layer->loop().create_timer([](void* data, Timer*) { ++*static_cast<int*>(data); }, &fired, 500, true);
+  PlatformEvent close;
+  close.type = PlatformEvent::kCloseRequest;
+  close.window = b.window()->native.handle;
+  platform->queue(platform->now_ms() + 700, close);
+  for (int i = 0; i < 200 && (fired < 2 || app->browser(number)); ++i) layer->loop().run_once(true);
+  layer->loop().dispose_timer(timer);
+  EXPECT_GE(fired, 2) << "the timer did not fire";
+  EXPECT_EQ(app->browser(number), nullptr) << "the browser did not close";
+  EXPECT_TRUE(opened.opened.empty());
+  EXPECT_EQ(gate.held(), 1u);
+  // The mount table answers: the item is shown all the same.
+  gate.open();
+  run_until([&] { return app->real_items_being_located() == 0; });
+  ASSERT_EQ(opened.opened.size(), 1u);
+  EXPECT_EQ(opened.opened[0], dir / "mnt/disk");
+}
+
+TEST_F(RealItemTest, AnAnswerThatComesAfterTheProgramWentTouchesNothing) {
+  mount("Disk", "mnt/disk");
+  BrowserWindow& b = open_disk();
+  test::StallGate gate(kMountTable);
+  send_on_row(b, command::kBrowserOpenReal, "notes.txt");
+  ASSERT_TRUE(gate.wait_until_held(10'000));
+  close_alerts();
+  app.reset();
+  layer.reset();
+  gate.open();
+  ASSERT_TRUE(wait_for_background_threads(10'000));
+  EXPECT_TRUE(opened.opened.empty());
 }
 
 }  // namespace

@@ -171,6 +171,8 @@ TEST_F(ResultsTest, TheItemCommandsReachTheItemOfTheResult) {
   for (uint32_t c : {command::kResultsShowReal, command::kResultsOpenReal}) {
     close_alerts();
     command(c, results().window(), static_cast<uint32_t>(row));
+    // The volumes are read off the loop's thread.
+    run_until([&] { return app->real_items_being_located() == 0; });
     Alert* a = alert_titled("Vellumhoard");
     ASSERT_NE(a, nullptr) << c;
     EXPECT_NE(a->request.message.find("Disk1"), std::string::npos) << a->request.message;
