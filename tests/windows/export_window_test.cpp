@@ -227,10 +227,13 @@ TEST_F(ExportTest, AFailedExportTakesBackTheNewFileTheDialogMade) {
 TEST_F(ExportTest, QuittingDuringAnExportAsksFirst) {
   put_flat("Large", 300'000);
   start();
-  save_as(export_catalog("Large"), out("big.txt"));
+  FileDialog* dialog = export_catalog("Large");
+  Window* dialog_window = dialog->window();
+  save_as(dialog, out("big.txt"));
   ASSERT_EQ(app->exports().size(), 1u);
-  // The save dialog goes on the next turn of the loop.
-  layer->loop().run_once(false);
+  // The save dialog goes on a later turn of the loop.
+  run_until([&] { return !layer->alive(dialog_window); });
+  ASSERT_EQ(app->exports().size(), 1u);
   command(command::kQuit);
   Alert* ask = alert_titled("Quit");
   ASSERT_NE(ask, nullptr);
