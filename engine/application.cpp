@@ -58,6 +58,13 @@ void Application::start() {
   catalogs_->window()->show(true);
   layer_.activate(catalogs_->window());
   find_->show_for_every_catalog();
+  // What went wrong while starting (an appearance file that could not be
+  // read) was told before the windows showed: it comes in front of them.
+  for (const auto& a : open_alerts())
+    if (a->window) {
+      a->window->show(true);
+      layer_.activate(a->window);
+    }
   if (trace) {
     trace_layout();
     trace("ready");

@@ -293,6 +293,8 @@ TEST_F(SettingsWindowTest, AnAppearanceFileDamagedSinceTheLastRunGivesTheAlertAn
   EXPECT_EQ(alert->request.message.rfind("An error occurred while loading the Appearance file:\r\r", 0), 0u)
       << alert->request.message;
   EXPECT_NE(alert->request.message.find("Data version is not compatible."), std::string::npos);
+  // In front of the Catalogs and Find windows, not hidden behind them.
+  EXPECT_EQ(layer->active_window(), alert->window);
   EXPECT_EQ(list_body_pixel(), default_body);
   // Nothing else changed: the font saved with it is in use.
   EXPECT_EQ(catalogs().list_font(), 103);
