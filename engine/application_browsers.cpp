@@ -4,6 +4,7 @@
 
 #include "engine/application.h"
 #include "engine/commands.h"
+#include "framework/views/name_text.h"
 #include "services/alerts.h"
 #include "services/encoding.h"
 #include "services/real_item.h"
@@ -188,9 +189,13 @@ void Application::place_real_item(const std::vector<uint8_t>& path, const std::v
   r.commands[0] = kAlertCommandClose;  // "OK" closes it
   switch (real.status) {
     case RealItem::Status::kFound:
-      hand_to_desktop(real, open ? RealItemAction::kOpen : RealItemAction::kReveal);
-      if (trace) trace(std::string(open ? "open real " : "show real ") + (open ? real.path : real.folder));
-      return;
+      if (hand_to_desktop(real, open ? RealItemAction::kOpen : RealItemAction::kReveal)) {
+        if (trace) trace(std::string(open ? "open real " : "show real ") + (open ? real.path : real.folder));
+        return;
+      }
+      r.message = "\x93" + name_for_drawing(real.path, kEncodingRaw) + "\x94 could not be " +
+                  (open ? "opened" : "shown") + ": the desktop has no program to hand it to (xdg-open was not found).";
+      break;
     case RealItem::Status::kNoVolume:
       r.message = missing_volume_text(real.volume);
       break;

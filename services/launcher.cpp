@@ -13,10 +13,12 @@ Launcher* g_launcher = nullptr;
 
 }  // namespace
 
-void XdgLauncher::open(const std::string& target) {
-  // The desktop's answer is not awaited; a missing xdg-open is not an error.
-  spawn_detached({"xdg-open", target});
+bool XdgLauncher::open(const std::string& target) {
+  // The desktop's answer is not awaited; a missing xdg-open is told.
+  return spawn_detached({"xdg-open", target});
 }
+
+bool XdgLauncher::available() { return program_available("xdg-open"); }
 
 Launcher& launcher() { return g_launcher ? *g_launcher : g_xdg; }
 void set_launcher(Launcher* l) { g_launcher = l; }

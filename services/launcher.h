@@ -14,18 +14,27 @@ struct ItemRef;
 class Launcher {
  public:
   virtual ~Launcher() = default;
-  virtual void open(const std::string& target) = 0;
+  // False when nothing could take the target (no xdg-open on PATH).
+  virtual bool open(const std::string& target) = 0;
+  // Whether there is a desktop to hand things to at all.
+  virtual bool available() { return true; }
 };
 
 class XdgLauncher : public Launcher {
  public:
-  void open(const std::string& target) override;
+  bool open(const std::string& target) override;
+  bool available() override;
 };
 
 class FakeLauncher : public Launcher {
  public:
   std::vector<std::string> opened;
-  void open(const std::string& target) override { opened.push_back(target); }
+  bool present = true;  // false: as a desktop without xdg-open
+  bool open(const std::string& target) override {
+    if (present) opened.push_back(target);
+    return present;
+  }
+  bool available() override { return present; }
 };
 
 Launcher& launcher();

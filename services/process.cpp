@@ -102,6 +102,10 @@ int run_and_wait(const std::vector<std::string>& argv) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool program_available(const std::string& name) {
+  return !program_path(name, absolute_path_folders(std::getenv("PATH"))).empty();
+}
+
 bool spawn_detached(const std::vector<std::string>& argv) {
   Launch launch;
   if (!launch.prepare(argv)) return false;

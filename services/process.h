@@ -16,5 +16,7 @@ int run_and_wait(const std::vector<std::string>& argv);
 // Starts a program (no shell) without waiting for it; it is not left as a
 // zombie. Returns whether it could be found and started.
 bool spawn_detached(const std::vector<std::string>& argv);
+// Whether a program of that name would be found (as the two above look).
+bool program_available(const std::string& name);
 
 }  // namespace vh

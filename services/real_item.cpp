@@ -98,17 +98,13 @@ std::string file_uri(const std::string& path) {
   return out;
 }
 
-void hand_to_desktop(const RealItem& item, RealItemAction action) {
-  if (item.status != RealItem::Status::kFound) return;
-  if (action == RealItemAction::kOpen) {
-    launcher().open(item.path);
-    return;
-  }
+bool hand_to_desktop(const RealItem& item, RealItemAction action) {
+  if (item.status != RealItem::Status::kFound) return false;
+  if (action == RealItemAction::kOpen) return launcher().open(item.path);
   // The volume itself: its own folder opens.
-  if (item.path == item.folder || !dynamic_cast<XdgLauncher*>(&launcher())) {
-    launcher().open(item.folder);
-    return;
-  }
+  if (item.path == item.folder || !dynamic_cast<XdgLauncher*>(&launcher())) return launcher().open(item.folder);
+  // Without xdg-open there is nothing to fall back on below.
+  if (!launcher().available()) return false;
   // The file manager shows the item selected in its folder when the desktop
   // offers the freedesktop interface; otherwise the folder opens. The bus
   // may take a while to answer: the windows never wait for it.
@@ -118,6 +114,7 @@ void hand_to_desktop(const RealItem& item, RealItemAction action) {
                                "--object-path", kFileManagerPath, "--method", kShowItems, "['" + uri + "']", ""});
     if (status != 0) spawn_detached({"xdg-open", folder});
   }).detach();
+  return true;
 }
 
 }  // namespace vh

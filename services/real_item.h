@@ -54,6 +54,7 @@ enum class RealItemAction { kReveal, kOpen };
 
 // Hands a resolved item to the desktop through the launcher: reveal shows
 // the item in its folder, open opens it.
-void hand_to_desktop(const RealItem& item, RealItemAction action);
+// False when the desktop has nothing to take it (no xdg-open on PATH).
+bool hand_to_desktop(const RealItem& item, RealItemAction action);
 
 }  // namespace vh

@@ -121,6 +121,23 @@ TEST_F(RealItemTest, AMissingDiskIsNamedInAnAlert) {
   EXPECT_TRUE(open_alerts().empty());
 }
 
+// A desktop without xdg-open: "Open Real File" and "Show Real File" say so,
+// naming the item, instead of doing nothing without a word.
+TEST_F(RealItemTest, ADesktopWithNothingToHandTheItemToIsToldInAnAlert) {
+  mount("Disk", "mnt/disk");
+  opened.present = false;
+  BrowserWindow& b = open_disk();
+  for (uint32_t c : {command::kBrowserOpenReal, command::kBrowserShowReal}) {
+    on_row(b, c, "notes.txt");
+    ASSERT_EQ(open_alerts().size(), 1u) << c;
+    const std::string& message = open_alerts()[0]->request.message;
+    EXPECT_NE(message.find(dir / "mnt/disk/notes.txt"), std::string::npos) << message;
+    EXPECT_NE(message.find("xdg-open"), std::string::npos) << message;
+    open_alerts()[0]->choose(1);
+    EXPECT_TRUE(open_alerts().empty());
+  }
+}
+
 TEST_F(RealItemTest, AGoneCatalogOrItemOnlyBeeps) {
   mount("Disk", "mnt/disk");
   BrowserWindow& b = open_disk();
