@@ -29,7 +29,9 @@
 namespace vh {
 namespace {
 
-LinuxVolumeSource g_linux_source;
+// Never destroyed: a volume read abandoned in a background thread may still
+// be using it while the process ends.
+LinuxVolumeSource& g_linux_source = *new LinuxVolumeSource;
 // Read by the threads that list volumes in the background.
 std::atomic<VolumeSource*> g_source{nullptr};
 

@@ -14,6 +14,7 @@
 #include "engine/application.h"
 #include "engine/catalog_file.h"
 #include "framework/platform/alert.h"
+#include "framework/platform/background_task.h"
 #include "framework/platform/headless_platform.h"
 #include "services/file_system.h"
 #include "services/launcher.h"
@@ -44,6 +45,9 @@ struct AppFixture : ::testing::Test {
   void TearDown() override {
     close_alerts();
     app.reset();
+    // What the application left reading in the background (the volumes of
+    // Batch Add or a dialog) ends before the next test or the process does.
+    EXPECT_TRUE(wait_for_background_threads(10'000));
     SetErrorReporter(nullptr, nullptr);
     SetAlertPresenter(nullptr);
     set_launcher(nullptr);
