@@ -23,8 +23,6 @@ namespace {
 // longer than kSettleLimitMs.
 constexpr uint32_t kWatchMs = 250;
 constexpr uint64_t kSettleLimitMs = 750;
-// An action waiting for the catalogs folder's lock tries again this often.
-constexpr uint32_t kLockRetryMs = 200;
 
 std::string bad_file_key(const StoredName& name) { return std::to_string(name.encoding) + ':' + name.text; }
 }  // namespace
@@ -201,7 +199,7 @@ void Application::act_on_catalogs_folder(std::function<FileAction()> action, std
         auto* waiting = static_cast<FolderWait*>(data);
         waiting->app->retry_folder_wait(waiting);
       },
-      w, kLockRetryMs, true);
+      w, kFolderLockRetryMs, true);
   if (trace) trace("waiting for the catalogs folder");
   folder_waits_.push_back(std::move(wait));
 }
@@ -226,13 +224,8 @@ void Application::end_folder_wait(FolderWait* wait) {
   std::shared_ptr<FolderWait> ending = std::move(*it);
   folder_waits_.erase(it);
   layer_.loop().dispose_timer(ending->timer);
-  Alert* a = ending->alert;
-  ending->alert = nullptr;
-  for (const auto& open : open_alerts())
-    if (open.get() == a) {
-      close_alert(a);
-      break;
-    }
+  // Already gone when its own "Cancel" ended the wait: closing ignores it.
+  close_alert(ending->alert);
   if (trace) trace("catalogs folder wait over");
 }
 

@@ -28,8 +28,7 @@ namespace {
 FileAction publish_catalog(const ItemRef* catalogs_folder, PendingFile& file, std::string_view name,
                              uint16_t encoding, CatalogWrite& write) {
   const std::string& folder_path = checked_ref(catalogs_folder).path;
-  std::optional<FolderLock> lock =
-      write.wait_for_lock ? std::optional<FolderLock>(std::in_place, folder_path) : FolderLock::try_lock(folder_path);
+  std::optional<FolderLock> lock = FolderLock::acquire(folder_path, write.wait_for_lock);
   if (!lock) return FileAction::kBusy;
   auto written = [&](StoredName final_name) {
     write.written = std::move(final_name);

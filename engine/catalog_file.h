@@ -52,6 +52,9 @@ enum class FileAction {
   kBusy,
 };
 
+// How often an action that found the folder's lock held tries again.
+inline constexpr uint32_t kFolderLockRetryMs = 200;
+
 struct CatalogWrite {
   NameClash on_clash = NameClash::kNumber;
   // With kReplace: the identity the replaced file must still have. Unknown

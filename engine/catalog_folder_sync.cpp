@@ -19,10 +19,8 @@ std::vector<FolderFile> catalog_folder_files(const ItemRef* catalogs_folder) {
     if (e.description.kind & (item_kind::kFolder | item_kind::kAliasFolder)) continue;
     StoredName name{std::string(listing.name(e)), e.description.name_encoding};
     // A file that went between listing and looking is simply not there.
-    bool regular = true;
-    std::optional<FileIdentity> identity =
-        identity_at(path, name_to_file_system(name.text, name.encoding), &regular);
-    if (identity) files.push_back({std::move(name), *identity, regular});
+    std::optional<FileIdentity> identity = identity_at(path, name_to_file_system(name.text, name.encoding));
+    if (identity) files.push_back({std::move(name), *identity});
   }
   return files;
 }
@@ -36,6 +34,8 @@ FolderChanges compare_with_folder(const CatalogRows& rows, const std::vector<Fol
   auto take = [&](const FolderFile* f) { taken[static_cast<size_t>(f - files.data())] = true; };
 
   std::vector<const CatalogRow*> missing;
+  // A changed row's file is read again as a new catalog.
+  std::vector<const FolderFile*> reread;
   for (const auto& row : rows.rows()) {
     auto it = by_name.find(key(row->name, row->name_encoding));
     if (it == by_name.end()) {
@@ -47,7 +47,10 @@ FolderChanges compare_with_folder(const CatalogRows& rows, const std::vector<Fol
     uint32_t length = 0;
     const uint8_t* image = row->catalog ? catalog_image(row->catalog.get(), &length) : nullptr;
     bool damaged = image && mapping_damaged(image);
-    if ((row->file.known() && f->identity != row->file) || damaged) changes.changed.push_back(row->number);
+    if ((row->file.known() && f->identity != row->file) || damaged) {
+      changes.changed.push_back(row->number);
+      reread.push_back(f);
+    }
   }
   // A row whose name is gone may have been renamed: the same file, with
   // the same contents, under a name no row has.
@@ -65,10 +68,7 @@ FolderChanges compare_with_folder(const CatalogRows& rows, const std::vector<Fol
   }
   for (size_t i = 0; i < files.size(); ++i)
     if (!taken[i]) changes.added.push_back(files[i]);
-  // A changed row's file is read again as a new catalog.
-  for (uint16_t number : changes.changed)
-    for (const auto& row : rows.rows())
-      if (row->number == number) changes.added.push_back(*by_name.at(key(row->name, row->name_encoding)));
+  for (const FolderFile* f : reread) changes.added.push_back(*f);
   return changes;
 }
 

@@ -22,7 +22,6 @@ namespace vh {
 struct FolderFile {
   StoredName name;
   FileIdentity identity;
-  bool regular = true;  // false: a device, pipe or socket (never opened)
 };
 
 struct FolderChanges {

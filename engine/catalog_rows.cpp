@@ -73,13 +73,6 @@ void CatalogRows::remove(uint16_t number) {
 
 namespace {
 
-// The catalogs folder's lock, waited for or not.
-std::optional<FolderLock> lock_folder(const ItemRef* catalogs_folder, bool wait) {
-  const std::string& path = checked_ref(catalogs_folder).path;
-  if (!wait) return FolderLock::try_lock(path);
-  return std::optional<FolderLock>(std::in_place, path);
-}
-
 // Whether the row's file is still the one the row was read from (a row that
 // knows no file takes whatever holds its name).
 bool row_file_unchanged(const CatalogRow& row, const ItemRef* catalogs_folder) {
@@ -105,7 +98,7 @@ FileAction CatalogRows::rename(uint16_t number, const ItemRef* catalogs_folder, 
   for (const auto& r : rows_)
     if (r.get() != row && text_equal(r->name, r->name_encoding, new_name, encoding, true))
       ThrowErrorAbout(err::kAlreadyExists, catalog_file_subject(new_name, encoding));
-  std::optional<FolderLock> lock = lock_folder(catalogs_folder, wait_for_lock);
+  std::optional<FolderLock> lock = FolderLock::acquire(checked_ref(catalogs_folder).path, wait_for_lock);
   if (!lock) return FileAction::kBusy;
   if (!row_file_unchanged(*row, catalogs_folder)) return FileAction::kChanged;
   FolderListing files = list_folder(catalogs_folder, false);
@@ -123,7 +116,7 @@ FileAction CatalogRows::rename(uint16_t number, const ItemRef* catalogs_folder, 
 FileAction CatalogRows::delete_catalog(uint16_t number, const ItemRef* catalogs_folder, bool wait_for_lock) {
   CatalogRow* row = find_by_number(number);
   if (!row) ThrowError(err::kNoSuchItem);
-  std::optional<FolderLock> lock = lock_folder(catalogs_folder, wait_for_lock);
+  std::optional<FolderLock> lock = FolderLock::acquire(checked_ref(catalogs_folder).path, wait_for_lock);
   if (!lock) return FileAction::kBusy;
   if (!row_file_unchanged(*row, catalogs_folder)) return FileAction::kChanged;
   RefPtr file(open_item(Base::of(catalogs_folder), {}, row->name, row->name_encoding, 0));

@@ -29,9 +29,6 @@ size_t character_count(std::string_view text, uint16_t encoding) {
   return n;
 }
 
-// How often a job waiting for the catalogs folder's lock tries again.
-constexpr uint32_t kLockRetryMs = 200;
-
 }  // namespace
 
 std::string catalog_name_for(std::string_view display_name, uint16_t encoding) {
@@ -160,6 +157,14 @@ void CatalogingJob::complete() {
   store();
 }
 
+bool CatalogingJob::ask_if_taken() {
+  observer_.folder_changed();
+  if (!rows_.find_by_name(name_.text, name_.encoding)) return false;
+  waiting_for_answer_ = true;
+  observer_.ask_clash(name_.text);
+  return true;
+}
+
 void CatalogingJob::retry_store(void* data, Timer*) { static_cast<CatalogingJob*>(data)->store(); }
 
 void CatalogingJob::store() {
@@ -168,14 +173,7 @@ void CatalogingJob::store() {
   try {
     // A name another program took while the scan ran is asked about, as a
     // name taken at the start is.
-    if (window_rules_ && !asked_ && !replacing_) {
-      observer_.folder_changed();
-      if (rows_.find_by_name(name_.text, name_.encoding)) {
-        waiting_for_answer_ = true;
-        observer_.ask_clash(name_.text);
-        return;
-      }
-    }
+    if (window_rules_ && !asked_ && !replacing_ && ask_if_taken()) return;
     uint32_t length = 0;
     const uint8_t* image = catalog_image(catalog_.get(), &length);
     // A row being replaced may have been deleted meanwhile: then the new
@@ -192,8 +190,8 @@ void CatalogingJob::store() {
                                old ? old->name_encoding : name_.encoding, image, length, write)) {
       case FileAction::kBusy:
         observer_.waiting_for_folder(lock_holder_description(checked_ref(catalogs_folder_).path));
-        if (!retry_) retry_ = loop_.create_timer(retry_store, this, kLockRetryMs, false);
-        else loop_.restart_timer(retry_, kLockRetryMs, false);
+        if (!retry_) retry_ = loop_.create_timer(retry_store, this, kFolderLockRetryMs, false);
+        else loop_.restart_timer(retry_, kFolderLockRetryMs, false);
         return;
       case FileAction::kChanged:
         // The catalog the user agreed to replace is not the one in the
@@ -201,13 +199,7 @@ void CatalogingJob::store() {
         // again if the name is still taken.
         replacing_ = 0;
         asked_ = false;
-        observer_.folder_changed();
-        if (rows_.find_by_name(name_.text, name_.encoding)) {
-          waiting_for_answer_ = true;
-          observer_.ask_clash(name_.text);
-          return;
-        }
-        store();
+        if (!ask_if_taken()) store();
         return;
       case FileAction::kDone:
         break;
@@ -217,12 +209,7 @@ void CatalogingJob::store() {
   } catch (const SError& e) {
     // A name taken at the last moment, with nobody asked: asked now.
     if (window_rules_ && e.code == err::kAlreadyExists && !asked_ && !replacing_ && !rename_when_done_) {
-      observer_.folder_changed();
-      if (rows_.find_by_name(name_.text, name_.encoding)) {
-        waiting_for_answer_ = true;
-        observer_.ask_clash(name_.text);
-        return;
-      }
+      if (ask_if_taken()) return;
       // Taken by a file that is no catalog row (a damaged catalog file):
       // the new catalog is numbered, as it always was.
       asked_ = true;

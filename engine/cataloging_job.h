@@ -109,6 +109,9 @@ class CatalogingJob {
   // when the folder is not as the job found it.
   void store();
   static void retry_store(void* data, Timer* timer);
+  // With the rows brought in step with the folder: when the name is taken,
+  // asks "Replace?" and answers true.
+  bool ask_if_taken();
   void fail(const SError& error);
   // Ejects the disk of a job that failed or was cancelled, when asked to.
   void eject_after_end();

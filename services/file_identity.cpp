@@ -24,14 +24,12 @@ FileIdentity identity_of_fd(int fd) {
   return from_stat(st);
 }
 
-std::optional<FileIdentity> identity_at(const std::string& folder, std::string_view file_system_name,
-                                        bool* regular) {
+std::optional<FileIdentity> identity_at(const std::string& folder, std::string_view file_system_name) {
   std::string path = folder;
   if (path.empty() || path.back() != '/') path += '/';
   path.append(file_system_name);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 && ::lstat(path.c_str(), &st) != 0) return std::nullopt;
-  if (regular) *regular = S_ISREG(st.st_mode);
   return from_stat(st);
 }
 

@@ -39,8 +39,6 @@ FileIdentity identity_of_fd(int fd);
 // The identity of the file a name in a folder stands for (a link is
 // followed, as opening it would); nothing when there is no such name. A
 // link that leads nowhere or round in a loop gives the link's own identity.
-// `regular`, when given, tells whether it is a plain file.
-std::optional<FileIdentity> identity_at(const std::string& folder, std::string_view file_system_name,
-                                        bool* regular = nullptr);
+std::optional<FileIdentity> identity_at(const std::string& folder, std::string_view file_system_name);
 
 }  // namespace vh

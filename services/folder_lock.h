@@ -27,6 +27,10 @@ class FolderLock {
   // Holds the lock when it is free; nothing when another holds it. Raises
   // as the constructor does.
   static std::optional<FolderLock> try_lock(const std::string& folder);
+  // The constructor when `wait`, else try_lock.
+  static std::optional<FolderLock> acquire(const std::string& folder, bool wait) {
+    return wait ? std::optional<FolderLock>(std::in_place, folder) : try_lock(folder);
+  }
   ~FolderLock();
   FolderLock(FolderLock&& other) noexcept;
   FolderLock& operator=(FolderLock&& other) noexcept;
