@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "cli/cli_commands.h"
-#include "cli/cli_dates.h"
 #include "cli/cli_output.h"
 #include "engine/catalog_check.h"
 #include "engine/catalog_search.h"
+#include "engine/search_request.h"
 #include "engine/export_job.h"
 #include "engine/export_text.h"
 #include "engine/search_results.h"
@@ -158,18 +158,18 @@ int command_find(Context& context, const Args& args) {
   if (!o.error().empty()) return usage_error(o.error(), "find");
   if (!format) return usage_error("choose --json or --null, not both", "find");
   if (o.has("--cr") && !o.value("--export")) return usage_error("--cr goes with --export", "find");
-  SearchCriteria criteria;
+  SearchRequest request;
   std::string words;
   for (const std::string& w : o.operands()) words += (words.empty() ? "" : " ") + w;
   StoredName text = typed(words);
   if (text.text.size() > 255) return usage_error("the search text is longer than 255 characters", "find");
-  criteria.name_text.assign(text.text);
-  criteria.name_encoding = text.encoding;
-  if (o.has("--phrase")) criteria.options = kSearchExactPhrase;
+  request.name_text = text.text;
+  request.name_encoding = text.encoding;
+  request.phrase = o.has("--phrase");
   if (auto t = o.value("--type")) {
     StoredName type = typed(*t);
     if (type.text.size() > 63) return usage_error("--type is longer than 63 characters", "find");
-    criteria.type_text.assign(type.text);
+    request.type_text = type.text;
   }
   for (const char* name : {"--size-min", "--size-max"}) {
     auto v = o.value(name);
@@ -177,30 +177,25 @@ int command_find(Context& context, const Args& args) {
     std::optional<uint64_t> kb = whole_number(*v);
     if (!kb || *kb > UINT64_MAX / 1024)
       return usage_error(std::string(name) + " \"" + escaped(*v) + "\" is not a size in KB", "find");
-    (std::string_view(name) == "--size-min" ? criteria.size_from : criteria.size_to) = *kb * 1024;
+    (std::string_view(name) == "--size-min" ? request.size_min_kb : request.size_max_kb) = *kb;
   }
-  if (o.value("--size-min") && !o.value("--size-max")) criteria.size_to = UINT64_MAX;
   struct DateBound {
     const char* name;
-    TimeValue* target;
-    bool upper;
+    std::optional<TypedDate>* target;
   };
-  for (DateBound d : {DateBound{"--modified-from", &criteria.modified_from, false},
-                      DateBound{"--modified-to", &criteria.modified_to, true},
-                      DateBound{"--created-from", &criteria.created_from, false},
-                      DateBound{"--created-to", &criteria.created_to, true}}) {
+  for (DateBound d : {DateBound{"--modified-from", &request.modified_from},
+                      DateBound{"--modified-to", &request.modified_to},
+                      DateBound{"--created-from", &request.created_from},
+                      DateBound{"--created-to", &request.created_to}}) {
     auto v = o.value(d.name);
     if (!v) continue;
-    std::optional<DateOption> t = read_date_option(*v);
-    if (!t)
+    *d.target = read_typed_date(*v);
+    if (!*d.target)
       return usage_error(std::string(d.name) + " \"" + escaped(*v) +
                              "\" is not a date (write it like 2003-03-05, 2003-03-05T14:30, \"5 Mar 2003\" or 2003/3/5)",
                          "find");
-    // A to-date without a time includes its whole day.
-    *d.target = d.upper && !t->has_time ? t->value + 86'400'000 : t->value;
   }
-  if (criteria.modified_from && !criteria.modified_to) criteria.modified_to = INT64_MAX;
-  if (criteria.created_from && !criteria.created_to) criteria.created_to = INT64_MAX;
+  SearchCriteria criteria = search_criteria(request);
   uint32_t limit = 500'000;
   if (auto m = o.value("--max")) {
     std::optional<uint64_t> n = whole_number(*m);

@@ -178,6 +178,7 @@ std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
   uint32_t common_signature = narrow_possible ? narrow_signature & raw_signature : raw_signature;
   uint32_t maximum = criteria->maximum_results ? criteria->maximum_results : kDefaultMaximumResults;
   Range size(criteria->size_from, criteria->size_to);
+  if (criteria->options & kSearchSizeBounded) size.on = true;
   Range modified(static_cast<uint64_t>(criteria->modified_from), static_cast<uint64_t>(criteria->modified_to));
   Range created(static_cast<uint64_t>(criteria->created_from), static_cast<uint64_t>(criteria->created_to));
   std::string_view type_text = criteria->type_text.view();

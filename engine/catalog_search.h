@@ -13,16 +13,19 @@
 namespace vh {
 
 inline constexpr uint32_t kSearchExactPhrase = 256;
+// The size range applies even when both its bounds are 0 (the empty items).
+inline constexpr uint32_t kSearchSizeBounded = 512;
 inline constexpr uint32_t kDefaultMaximumResults = 1000;
 
 struct SearchCriteria {
-  uint64_t size_from = 0;  // each range is off when both bounds are 0;
-  uint64_t size_to = 0;    // bounds given the wrong way round are exchanged
+  uint64_t size_from = 0;  // each range is off when both bounds are 0 (the
+  uint64_t size_to = 0;    // size range: unless kSearchSizeBounded); bounds
+                           // given the wrong way round are exchanged
   TimeValue modified_from = 0;
   TimeValue modified_to = 0;
   TimeValue created_from = 0;
   TimeValue created_to = 0;
-  uint32_t options = 0;          // kSearchExactPhrase
+  uint32_t options = 0;          // kSearchExactPhrase, kSearchSizeBounded
   uint32_t maximum_results = 0;  // 0 means 1000
   Str255 name_text;              // empty: no name condition
   uint16_t name_encoding = 0;    // of name_text: 0 Windows-1252, 1 UTF-8

@@ -2,8 +2,9 @@
 #include "windows/find_window.h"
 
 #include <array>
-#include <utility>
+#include <string_view>
 
+#include "engine/typed_date.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
 #include "framework/views/focus.h"
@@ -22,16 +23,42 @@ using namespace find_window;
 namespace {
 constexpr const char* kEveryCatalog = "every catalog";
 constexpr uint32_t kDateBoxes[] = {four_cc("dtcl"), four_cc("dtch"), four_cc("dtml"), four_cc("dtmh")};
-// 05 Mar 2003, in local time.
+// 05 Mar 2003, in local time; a time typed is shown as 05 Mar 2003, 14:30.
 constexpr uint32_t kShownDate = date_flags::kShortDate | date_flags::kToLocal;
+constexpr uint32_t kShownTime = date_flags::kTime | date_flags::k24Hour;
 constexpr TimeValue kDay = 86'400'000;
 
-std::string shown_date(TimeValue t) { return t == 0 ? "-" : date_text(t, kShownDate); }
+bool has_digit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
 
-// The name box holds at most 255 characters and the type box 63.
-template <size_t N>
-void assign_cut(PText<N>& out, std::string_view text) {
-  out.assign(text.substr(0, std::min(text.size(), N)));
+std::string shown_date(const std::optional<TypedDate>& d) {
+  if (!d) return "-";
+  if (!d->has_time) return date_text(d->value, kShownDate);
+  bool seconds = (d->value / 1000) % 60 != 0;
+  return date_text(d->value, kShownDate | kShownTime | (seconds ? date_flags::kSeconds : 0));
+}
+
+// What a date box says: the typed forms first (2010-01-01, "5 Mar 2003
+// 14:30", ...), then what the date parser makes of other texts. A box
+// without a number holds no date: the parser would take an empty box (or
+// words) for today, and the range would quietly end or start there; so
+// does a text with a "-" that is no typed date ("2003-02-30").
+std::optional<TypedDate> box_date(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (!has_digit(text)) return std::nullopt;
+  if (std::optional<TypedDate> typed = read_typed_date(text)) return typed;
+  if (text.find('-') != std::string_view::npos) return std::nullopt;
+  TimeValue t = parse_date(text, date_flags::kFromLocal);
+  if (t == 0) return std::nullopt;
+  // A time the parser read is kept; midnight sharp is the day itself.
+  TimeValue local = t + TimeValue{zone_offset()} * 1000;
+  return TypedDate{t, ((local % kDay) + kDay) % kDay != 0};
+}
+
+// A size box as a number of KB; none without a number in it.
+std::optional<uint64_t> box_size(const std::string& text) {
+  if (!has_digit(text)) return std::nullopt;
+  return read_number(text, 0);
 }
 
 uint32_t id_of(std::string_view s) {
@@ -56,7 +83,7 @@ FindWindow::FindWindow(WindowLayer& layer) : layer_(layer) {
   for (const char* id : {"type", "sizl", "sizh"})
     if (!text_box(id_of(id))) ThrowError(err::kNoSuchView);
   // The date boxes start with today.
-  std::string today = shown_date(now());
+  std::string today = date_text(now(), kShownDate);
   for (uint32_t id : kDateBoxes) {
     TextBox* box = text_box(id);
     if (!box) ThrowError(err::kNoSuchView);
@@ -68,49 +95,39 @@ TickBox* FindWindow::tick_box(uint32_t id) const { return dynamic_cast<TickBox*>
 
 TextBox* FindWindow::text_box(uint32_t id) const { return dynamic_cast<TextBox*>(window_->find_view(id)); }
 
-TimeValue FindWindow::read_date(uint32_t id) {
+std::optional<TypedDate> FindWindow::read_date(uint32_t id) {
   TextBox* box = text_box(id);
-  // A date has a number in it: the parser would take an empty box (or
-  // words) for today, and the range would quietly end or start there.
-  bool has_digit = box->text().find_first_of("0123456789") != std::string::npos;
-  TimeValue t = has_digit ? parse_date(box->text(), date_flags::kFromLocal) : 0;
-  box->set_text(shown_date(t));
-  return t;
+  std::optional<TypedDate> d = box_date(box->text());
+  box->set_text(shown_date(d));
+  return d;
 }
 
-SearchCriteria FindWindow::criteria() {
-  SearchCriteria c;
+SearchRequest FindWindow::request() {
+  SearchRequest r;
   if (!full_) {
-    assign_cut(c.name_text, name_text());
-    return c;
+    r.name_text = name_text();
+    return r;
   }
   auto ticked = [this](const char* id) { return tick_box(id_of(id))->state() == kTickTicked; };
-  if (ticked("tknm")) assign_cut(c.name_text, name_text());
-  if (ticked("exct")) c.options = kSearchExactPhrase;
-  if (ticked("tktp")) assign_cut(c.type_text, text_box(four_cc("type"))->text());
+  if (ticked("tknm")) r.name_text = name_text();
+  r.phrase = ticked("exct");
+  if (ticked("tktp")) r.type_text = text_box(four_cc("type"))->text();
   if (ticked("tksz")) {
-    c.size_from = uint64_t{read_number(text_box(four_cc("sizl"))->text(), 0)} * 1024;
-    const std::string& high = text_box(four_cc("sizh"))->text();
-    // An upper box without a number (empty, or words) leaves the sizes
-    // open upwards (it would otherwise read 0 and turn "at least" into "at
-    // most").
-    bool number = high.find_first_of("0123456789") != std::string::npos;
-    c.size_to = number ? uint64_t{read_number(high, 0)} * 1024 : UINT64_MAX;
+    r.size_min_kb = box_size(text_box(four_cc("sizl"))->text());
+    r.size_max_kb = box_size(text_box(four_cc("sizh"))->text());
   }
-  // The upper date takes in its whole day; a date that reads as none leaves
-  // its end of the range open.
-  auto range = [this](uint32_t low_id, uint32_t high_id, TimeValue& from, TimeValue& to) {
-    TimeValue low = read_date(low_id), high = read_date(high_id);
-    if (low == 0 && high == 0) return;
-    // Days typed the wrong way round: the later day is still taken whole.
-    if (low != 0 && high != 0 && low > high) std::swap(low, high);
-    from = low == 0 ? 1 : low;
-    to = high == 0 ? INT64_MAX : high + kDay - 1;
-  };
-  if (ticked("tkdc")) range(four_cc("dtcl"), four_cc("dtch"), c.created_from, c.created_to);
-  if (ticked("tkdm")) range(four_cc("dtml"), four_cc("dtmh"), c.modified_from, c.modified_to);
-  return c;
+  if (ticked("tkdc")) {
+    r.created_from = read_date(four_cc("dtcl"));
+    r.created_to = read_date(four_cc("dtch"));
+  }
+  if (ticked("tkdm")) {
+    r.modified_from = read_date(four_cc("dtml"));
+    r.modified_to = read_date(four_cc("dtmh"));
+  }
+  return r;
 }
+
+SearchCriteria FindWindow::criteria() { return search_criteria(request()); }
 
 void FindWindow::forget_catalog() {
   catalog_.reset();

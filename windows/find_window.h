@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/catalog_search.h"
+#include "engine/search_request.h"
 #include "framework/platform/window.h"
 
 namespace vh {
@@ -45,10 +45,13 @@ class FindWindow {
   std::optional<uint16_t> catalog() const { return catalog_; }
   // The name typed in the panel shown.
   const std::string& name_text() const;
-  // The search criteria of what the panel shown says: the small panel gives
-  // the name alone; the full one each ticked part. Sizes are read in KB;
-  // the upper date takes in its whole day. Each date box of a ticked range
-  // is then rewritten with its date as it was read ("-" for none).
+  // The search request of what the panel shown says: the small panel gives
+  // the name alone; the full one each ticked part. Sizes are read in KB; a
+  // size or date box without a number leaves its end open. Each date box of
+  // a ticked range is then rewritten with its date (and time, if one was
+  // typed) as it was read ("-" for none).
+  SearchRequest request();
+  // The criteria of that request, as search_request.h builds them.
   SearchCriteria criteria();
   // The catalog to find in is gone: the window says "every catalog".
   void forget_catalog();
@@ -61,9 +64,9 @@ class FindWindow {
   void show_in_front();
   void set_find_in(const std::string& text, uint16_t encoding);
   void select_name();
-  // A date box read in local time (0 when it holds no date), shown again as
-  // read.
-  TimeValue read_date(uint32_t id);
+  // A date box read in local time (none when it holds no date), shown again
+  // as read.
+  std::optional<TypedDate> read_date(uint32_t id);
 
   WindowLayer& layer_;
   Window* window_ = nullptr;

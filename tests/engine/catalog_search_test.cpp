@@ -113,6 +113,15 @@ TEST_F(SearchTest, RangesWithBothBoundsZeroAreOff) {
   EXPECT_EQ(run(), Items{3});
 }
 
+TEST_F(SearchTest, ABoundedSizeRangeOfZeroFindsTheEmptyItems) {
+  catalog = build_catalog("Disk/\n  empty.txt | size=0\n  one.txt | size=1\n  empty too.txt | size=0\n");
+  EXPECT_EQ(run(), (Items{1, 2, 3}));  // 0 to 0 alone is no range
+  criteria.options = kSearchSizeBounded;
+  EXPECT_EQ(run(), (Items{1, 3}));
+  criteria.size_to = 1;
+  EXPECT_EQ(run(), (Items{1, 2, 3}));
+}
+
 TEST_F(SearchTest, TypeTextThroughTheTypeCode) {
   criteria.type_text.assign("JPEG");
   EXPECT_EQ(run(), Items{5});

@@ -198,6 +198,39 @@ TEST_F(FindTest, ADateRangeTypedTheWrongWayRoundCoversBothWholeDays) {
   }
 }
 
+TEST_F(FindTest, TheDateBoxesReadTheTypedFormsAndShowWhatTheyRead) {
+  full_panel();
+  tick("tknm", false);
+  tick("tkdm", true);
+  struct Case {
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {"2010-01-01", "01 Jan 2010"},
+      {" 2010-1-1 ", "01 Jan 2010"},
+      {"2010-01-01 10:30", "01 Jan 2010, 10:30"},
+      {"2010-01-01T10:30:15", "01 Jan 2010, 10:30:15"},
+      {"5 March 2003", "05 Mar 2003"},
+      {"03/03/05", "05 Mar 2003"},
+      {"Wed, 05 Mar 2003, 02:07 PM", "05 Mar 2003, 14:07"},
+      {"Thu, 05 Mar 2003", "05 Mar 2003"},  // the weekday is not checked here
+      {"2003-02-30", "-"},
+      {"", "-"},
+      {"soon", "-"},
+  };
+  for (const Case& c : cases) {
+    box("dtml")->set_text(c.typed);
+    box("dtmh")->set_text(c.typed);
+    close_alerts();
+    run_find();
+    EXPECT_EQ(box("dtml")->text(), c.shown) << c.typed;
+    EXPECT_EQ(box("dtmh")->text(), c.shown) << c.typed;
+    // What is shown reads the same again.
+    run_find();
+    EXPECT_EQ(box("dtml")->text(), c.shown) << c.typed;
+  }
+}
+
 TEST_F(FindTest, NamesStoredAsUtf8AreFoundByTheirText) {
   // A name with characters Windows-1252 lacks is stored as UTF-8
   // (encoding 1); the words typed (Windows-1252) find it, letter case

@@ -1,16 +1,16 @@
-// The companion's date options: every documented form read exactly, and
-// texts that are no date refused instead of read as some day.
-#include "cli/cli_dates.h"
+// Typed dates: every documented form read exactly, and texts that are no
+// date refused instead of read as some day.
+#include "engine/typed_date.h"
 
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <string>
 
-namespace vh::cli {
+namespace vh {
 namespace {
 
-class DateOptions : public ::testing::Test {
+class TypedDates : public ::testing::Test {
  protected:
   // Local time is universal time here, so a date's value is known exactly.
   void SetUp() override {
@@ -41,7 +41,7 @@ class DateOptions : public ::testing::Test {
   bool had_tz_ = false;
 };
 
-TEST_F(DateOptions, DocumentedFormsAreRead) {
+TEST_F(TypedDates, DocumentedFormsAreRead) {
   struct Case {
     const char* text;
     TimeValue value;
@@ -71,14 +71,14 @@ TEST_F(DateOptions, DocumentedFormsAreRead) {
       {"2003/3/5 09:05:07", utc(2003, 3, 5, 9, 5, 7), true},
   };
   for (const Case& c : cases) {
-    std::optional<DateOption> d = read_date_option(c.text);
+    std::optional<TypedDate> d = read_typed_date(c.text);
     ASSERT_TRUE(d) << c.text;
     EXPECT_EQ(d->value, c.value) << c.text;
     EXPECT_EQ(d->has_time, c.has_time) << c.text;
   }
 }
 
-TEST_F(DateOptions, TextsThatAreNoDateAreRefused) {
+TEST_F(TypedDates, TextsThatAreNoDateAreRefused) {
   for (const char* text : {"0", "99", "1/2", "Feb 30", "32 Jan 2030", "12345678901234567890", "", " ", "-1",
                            "yesterdayish", "now", "14:30", "Mar 2003", "2003", "2003-02-30", "2003-13-01",
                            "2003-00-10", "1899-12-31", "3000-01-01", "+2003-03-05", "2003-03-05x", "2003-03-05T",
@@ -87,9 +87,9 @@ TEST_F(DateOptions, TextsThatAreNoDateAreRefused) {
                            "5 Mar 2003 14:60", "5 Mar 2003 14:30 XM", "5 Mar 2003 13:00 PM", "5 Mar 2003 0:30 AM",
                            "5 Mar 2003 junk", "Thu, 5 Mar 2003", "Mon Mar 5 2003", "2003/3", "1/2/3",
                            "2003/3/5/7", "2003/13/1", "2003//5", "5 Mar 2003 14:30 PM extra"}) {
-    EXPECT_FALSE(read_date_option(text)) << "\"" << text << "\" was read as a date";
+    EXPECT_FALSE(read_typed_date(text)) << "\"" << text << "\" was read as a date";
   }
 }
 
 }  // namespace
-}  // namespace vh::cli
+}  // namespace vh

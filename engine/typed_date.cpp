@@ -1,11 +1,11 @@
-// Reading the companion's date options strictly.
-#include "cli/cli_dates.h"
+// Reading typed dates strictly.
+#include "engine/typed_date.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
-namespace vh::cli {
+namespace vh {
 namespace {
 
 constexpr std::array<std::string_view, 12> kMonths = {"january", "february", "march",     "april",
@@ -120,7 +120,7 @@ bool read_iso(std::string_view text, DateRecord& d, bool& has_time) {
 
 }  // namespace
 
-std::optional<DateOption> read_date_option(std::string_view text) {
+std::optional<TypedDate> read_typed_date(std::string_view text) {
   DateRecord d;
   bool has_time = false;
   int weekday = 0;
@@ -149,7 +149,7 @@ std::optional<DateOption> read_date_option(std::string_view text) {
   DateRecord back = to_date_record(value);
   if (value == 0 || back.year != d.year || back.month != d.month || back.day != d.day) return std::nullopt;
   if (weekday && back.weekday != weekday) return std::nullopt;
-  return DateOption{value - int64_t{zone_offset()} * 1000, has_time};
+  return TypedDate{value - int64_t{zone_offset()} * 1000, has_time};
 }
 
-}  // namespace vh::cli
+}  // namespace vh

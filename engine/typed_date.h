@@ -1,5 +1,6 @@
-// The dates the companion's options take. Only texts that are a whole date
-// are read; anything else is refused, never read as some day:
+// A date typed by the user, read strictly: the companion's date options and
+// the Find window's date boxes. Only texts that are a whole date are read;
+// anything else is refused, never read as some day:
 //   2003-03-05, 2003-03-05T14:30, "2003-03-05 14:30:15"
 //   "5 Mar 2003", "5 March 2003", "Mar 5, 2003", "Wed, 5 Mar 2003"
 //   2003/3/5 (and 03/3/5, a year of two digits being 1970-2069)
@@ -13,13 +14,13 @@
 
 #include "services/date_time.h"
 
-namespace vh::cli {
+namespace vh {
 
-struct DateOption {
-  TimeValue value;  // the local time given, as a time value
-  bool has_time;    // a time of day was given
+struct TypedDate {
+  TimeValue value = 0;    // the local time given, as a time value
+  bool has_time = false;  // a time of day was given (else: the day's start)
 };
 
-std::optional<DateOption> read_date_option(std::string_view text);
+std::optional<TypedDate> read_typed_date(std::string_view text);
 
-}  // namespace vh::cli
+}  // namespace vh
