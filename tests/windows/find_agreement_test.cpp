@@ -92,7 +92,9 @@ struct FindAgreementTest : test::FindFixture {
       if (end == std::string::npos) end = r.out.size();
       std::string line = r.out.substr(at, end - at);
       size_t tab = line.find('\t');
-      if (tab != std::string::npos) out.push_back(line.substr(0, tab) + ":" + line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
+      // catalog TAB path TAB size...
+      if (tab != std::string::npos)
+        out.push_back(line.substr(0, tab) + ":" + line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
       at = end + 1;
     }
     std::sort(out.begin(), out.end());
@@ -142,8 +144,10 @@ TEST_F(FindAgreementTest, DateRangesFindTheSameItems) {
 TEST_F(FindAgreementTest, SizeBoundsFindTheSameItems) {
   check({
       // Kilobytes of 1024 bytes, both ends included.
-      {{.size_low = "1", .size_high = "2"}, "--size-min 1 --size-max 2", {"before.txt", "first.txt", "noon.txt", "last.txt"}},
-      {{.size_low = "2", .size_high = "1"}, "--size-min 2 --size-max 1", {"before.txt", "first.txt", "noon.txt", "last.txt"}},
+      {{.size_low = "1", .size_high = "2"}, "--size-min 1 --size-max 2",
+       {"before.txt", "first.txt", "noon.txt", "last.txt"}},
+      {{.size_low = "2", .size_high = "1"}, "--size-min 2 --size-max 1",
+       {"before.txt", "first.txt", "noon.txt", "last.txt"}},
       {{.size_low = "2", .size_high = ""}, "--size-min 2", {"last.txt", "next.txt", "later.txt"}},
       {{.size_low = "", .size_high = "1"}, "--size-max 1", {"undated.txt", "before.txt"}},
       // At most nothing: the empty items only, not every item.
