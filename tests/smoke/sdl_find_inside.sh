@@ -144,10 +144,10 @@ window_gone "Save File" 5 || fail "the first save dialog stayed"
 content_of "$results"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + 10)) click 1
 for _ in $(seq 1 200); do
-  [ "$(xdotool getactivewindow 2>/dev/null)" = "$results" ] && break
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$results" ] && break
   sleep 0.025
 done
-[ "$(xdotool getactivewindow 2>/dev/null)" = "$results" ] || fail "a click on its title did not bring the results forward"
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$results" ] || fail "a click on its title did not bring the results forward"
 results_menu 300 $((ch - 30)) 5 || fail "no list menu below the rows"
 wait_line "^export dialog results$" 3 || fail "no second save dialog for the results"
 dialog=$(find_window "Save File") || { fail "no save dialog"; exit 1; }

@@ -35,13 +35,13 @@ trap 'rm -rf "$home"' EXIT
 VELLUMHOARD_HOME="$home" "$build/vellumhoard" & pid=$!
 main=$(find_window "Vellumhoard")
 finder=$(find_window "Vellumhoard Find")
-# Escape hides the Find window, which starts in front.
+# Escape hides the Find window, which starts in front with the keys.
 active() {
   for _ in $(seq 1 200); do
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
     sleep 0.025
   done
-  echo "window $1 never became the active one" >&2
+  echo "window $1 never got the keyboard focus" >&2
   return 1
 }
 active "$finder"
