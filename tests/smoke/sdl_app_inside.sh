@@ -132,9 +132,8 @@ content_of "$main"
 xdotool mousemove $((cx + 200)) $((cy - 12)) mousedown 1
 for k in $(seq 1 8); do xdotool mousemove $((cx + 200 - k * 10)) $((cy - 12 + k * 5)); done
 read -r bx by <<< "$before"
-# Released once the window is where the pointer took it.
-wait_frame_at "$main" $((bx - 80)) $((by + 40)) || true
 xdotool mouseup 1
+wait_frame_at "$main" $((bx - 80)) $((by + 40)) || true
 eval "$(xdotool getwindowgeometry --shell "$main")"
 frame="$X $Y $WIDTH $HEIGHT"
 [ "$X $Y" = "$((bx - 80)) $((by + 40))" ] && echo "move: the window followed the pointer" ||

@@ -55,14 +55,13 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 x0=$X y0=$Y
 xdotool mousemove $((x0 + 200)) $((y0 + 10)) mousedown 1
 for k in $(seq 1 10); do xdotool mousemove $((x0 + 200 + k * 10)) $((y0 + 10 + k * 5)); sleep 0.03; done
-# Released once the window is where the pointer took it (2 seconds at most).
+xdotool mouseup 1
+# The window where the pointer took it (2 seconds at most).
 for _ in $(seq 1 80); do
   eval "$(xdotool getwindowgeometry --shell "$main")"
   [ "$X $Y" = "$((x0 + 100)) $((y0 + 50))" ] && break
   sleep 0.025
 done
-xdotool mouseup 1
-eval "$(xdotool getwindowgeometry --shell "$main")"
 if [ "$X" -ne $((x0 + 100)) ] || [ "$Y" -ne $((y0 + 50)) ]; then
   echo "the Catalogs window went from $x0,$y0 to $X,$Y instead of $((x0 + 100)),$((y0 + 50))" >&2
   exit 1
