@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 
 #include "engine/commands.h"
 #include "framework/views/list_view.h"
@@ -100,8 +101,16 @@ void Application::quit() {
     r.message = "The settings could not be saved. " + ErrorAlertText(e);
     r.button_titles[0] = "Quit";
     r.commands[0] = command::kQuit;
-    r.on_choose = [this](int, uint32_t) { layer_.loop().quit(); };
-    open_alert(layer_, r);
+    // The alert goes with the answer. Closing it destroys this callback:
+    // nothing of it is read afterwards.
+    auto self = std::make_shared<Alert*>(nullptr);
+    r.on_choose = [this, self](int, uint32_t) {
+      Application* app = this;
+      Alert* a = *self;
+      close_alert(a);
+      app->layer_.loop().quit();
+    };
+    *self = open_alert(layer_, r);
     return;
   }
   layer_.loop().quit();

@@ -116,6 +116,9 @@ void CatalogingWindow::ask_clash(const std::string& catalog_name) {
   r.commands[0] = command::kClashCancel;
   r.commands[1] = command::kClashRename;
   r.commands[2] = command::kClashReplace;
+  // Escape, matched by its key code, is "Cancel", as Return is.
+  r.shortcut_keys[0] = code_of(Key::kEscape);
+  r.shortcut_modifiers[0] = static_cast<uint16_t>(Mod::kShortcutByCode);
   r.on_choose = [this](int, uint32_t chosen) {
     Window* w = clash_alert_ ? clash_alert_->window : nullptr;
     if (hooks_.command) hooks_.command(w, chosen);

@@ -73,12 +73,17 @@ struct Chain {
   bool running = true;
 };
 
+// Completions before the chain says it is well under way (half a second
+// of its four).
+constexpr long kChainUnderWay = 250;
+
 void chain_step(void* data, ItemRef* ref, uint32_t) {
   auto* c = static_cast<Chain*>(data);
   if (c->previous) close_ref(c->previous);
   c->previous = ref;
   if (!c->running) return;
   ++c->completions;
+  if (c->completions == kChainUnderWay) say("chain under way after %ld completions", c->completions);
   // Each completion works for 2 ms, as a scan's folder step may.
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
   while (std::chrono::steady_clock::now() < until) {

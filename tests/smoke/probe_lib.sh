@@ -82,8 +82,42 @@ content_of() {
   frame_of "$1"
   cx=$((X + 6)) cy=$((Y + 22)) cw=$((WIDTH - 12)) ch=$((HEIGHT - 28))
 }
+# Waits up to 2 seconds until a window's frame stands at X $2, Y $3.
+wait_frame_at() {
+  for _ in $(seq 1 80); do
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    [ "$X $Y" = "$2 $3" ] && return 0
+    sleep 0.025
+  done
+  return 1
+}
+# Waits up to 2 seconds until a window's frame is no longer $2 high.
+wait_height_changed() {
+  for _ in $(seq 1 80); do
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    [ "$HEIGHT" != "$2" ] && return 0
+    sleep 0.025
+  done
+  return 1
+}
+# A picture (import's arguments after $1) into the file $1 once what it
+# shows holds still: pictures are taken until two in a row agree (2 seconds
+# at most), so what was just asked for is drawn.
+picture() {
+  local out=$1 previous="$work/picture-previous.ppm" now="$work/picture-now.ppm"
+  shift
+  rm -f "$previous"
+  for _ in $(seq 1 40); do
+    import "$@" "ppm:$now" 2> /dev/null || return 0
+    [ -f "$previous" ] && cmp -s "$previous" "$now" && break
+    mv "$now" "$previous"
+    sleep 0.05
+  done
+  [ -f "$now" ] || now=$previous
+  convert "$now" "$out" 2> /dev/null || true
+}
 # A picture of one window into the screenshot folder ($shots), when given.
-shot() { [ -n "${shots:-}" ] && import -window "$2" "$shots/$1.png" || true; }
+shot() { [ -n "${shots:-}" ] && picture "$shots/$1.png" -window "$2" || true; }
 # The program's visible windows, sorted.
 windows_now() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort || true; }
 # Waits up to 5 seconds for a window of the program not among $1; prints it.

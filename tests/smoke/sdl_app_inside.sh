@@ -119,7 +119,6 @@ content_of "$main"
 xdotool mousemove $((cx + ex)) $((cy + ey)) mousedown 1
 for step in 15 30 45 60; do xdotool mousemove $((cx + ex + step)) $((cy + ey)); done
 xdotool mouseup 1
-sleep 0.3
 # The title bar is dragged while the Find window is the active one, in
 # quick moves: the window follows the pointer exactly.
 xdotool windowfocus --sync "$main" 2>/dev/null || true
@@ -132,12 +131,11 @@ before="$X $Y"
 content_of "$main"
 xdotool mousemove $((cx + 200)) $((cy - 12)) mousedown 1
 for k in $(seq 1 8); do xdotool mousemove $((cx + 200 - k * 10)) $((cy - 12 + k * 5)); done
-sleep 0.2
+read -r bx by <<< "$before"
 xdotool mouseup 1
-sleep 0.3
+wait_frame_at "$main" $((bx - 80)) $((by + 40)) || true
 eval "$(xdotool getwindowgeometry --shell "$main")"
 frame="$X $Y $WIDTH $HEIGHT"
-read -r bx by <<< "$before"
 [ "$X $Y" = "$((bx - 80)) $((by + 40))" ] && echo "move: the window followed the pointer" ||
   fail "the window moved from $before to $X $Y, not by -80 +40"
 mark

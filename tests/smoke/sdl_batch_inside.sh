@@ -63,13 +63,16 @@ xdotool key --delay 20 ctrl+b
 wait_line "^batch add open [0-9]+$" 3 || { fail "Ctrl+B did not open Batch Add"; exit 1; }
 batch=$(find_window "Batch Add")
 
-# 2. Waiting costs next to nothing: the program's CPU time over 5 seconds
-# of blinking.
+# 2. Waiting costs next to nothing: the program's CPU time over 5 blinks
+# of its icon, one a second.
+mark
 before=$(cpu_ticks)
-sleep 5
+blinks() { tail -n +$((from + 1)) "$work/log" | grep -cE "^batch add icon [0-9]+$" || true; }
+for _ in $(seq 1 400); do [ "$(blinks)" -ge 5 ] && break; sleep 0.025; done
 used=$(( $(cpu_ticks) - before ))
-echo "batch add: $used clock ticks of CPU ($(getconf CLK_TCK) a second) in 5 seconds of waiting"
-[ "$used" -le 25 ] || fail "waiting used $used clock ticks in 5 seconds"
+[ "$(blinks)" -ge 5 ] || fail "the icon blinked $(blinks) times in 10 seconds"
+echo "batch add: $used clock ticks of CPU ($(getconf CLK_TCK) a second) over 5 blinks of waiting"
+[ "$used" -le 25 ] || fail "waiting used $used clock ticks over 5 blinks"
 grep -q "^cataloging ALREADYIN" "$work/log" && fail "a disk already in was catalogued"
 
 # 3. A disk goes in: it is catalogued and ejected (unmounted).

@@ -82,7 +82,6 @@ mark
 xdotool mousemove $((cx + bx)) $((cy + by)) click --repeat 2 --delay 60 1
 wait_line "^browser folder [0-9]+ $day2_entries$" 3 &&
   echo "folder: day2 shows its $day2_entries entries, as the companion lists them" || fail "day2 did not open"
-sleep 0.2
 shot catalog-browser "$browser"
 
 # 3. Typing filters the list: "img1" leaves img1 and img10-img19.

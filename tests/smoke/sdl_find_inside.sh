@@ -65,7 +65,6 @@ title=$(xdotool getwindowname "$results")
 # A click on the first row shows its path above the list.
 content_of "$results"
 xdotool mousemove $((cx + 150)) $((cy + 43 + 20 + 17)) click 1
-sleep 0.3
 shot results-window "$results"
 
 # The full panel of the Find window, for the pictures.
@@ -75,11 +74,11 @@ if [ -n "$shots" ]; then
   finder=$(find_window "Vellumhoard Find")
   content_of "$finder"
   xdotool mousemove $((cx + 75)) $((cy + 87)) click 1  # "More Options"
-  sleep 0.5
+  wait_height_changed "$finder" "$HEIGHT" || fail "More Options did not grow the Find window"
   shot find-window-full "$finder"
   content_of "$finder"
   xdotool mousemove $((cx + 75)) $((cy + 238)) click 1  # "Less Options"
-  sleep 0.3
+  wait_height_changed "$finder" "$HEIGHT" || fail "Less Options did not shrink the Find window"
   content_of "$finder"
   xdotool mousemove $((X + 10)) $((Y + 10)) click 1  # the close box hides it
   window_gone "Vellumhoard Find" 3 || fail "the close box did not hide the Find window"
@@ -138,20 +137,19 @@ cmp -s <(tr '\n' '\r' < "$target") "$work/expected-cr.txt" || fail "the companio
 # reader, and goes on answering.
 mkfifo "$work/home/pipe"
 mark
-# The first export's dialog may still be going: the menu is tried again
-# until the dialog opens.
-opened=
-for attempt in 1 2 3; do
-  # The results window to the front first (a click on its title), as the
-  # Find window may have come up over it when the first dialog went.
-  content_of "$results"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + 10)) click 1
-  sleep 0.3
-  results_menu 300 $((ch - 30)) 5 || echo "attempt $attempt: no list menu below the rows"
-  if wait_line "^export dialog results$" 3; then opened=1; break; fi
-  xdotool key --delay 20 Escape
+# The first export's dialog goes on a later turn: it is gone first. Then
+# the results window comes to the front (a click on its title), as the
+# Find window may have come up over it when the first dialog went.
+window_gone "Save File" 5 || fail "the first save dialog stayed"
+content_of "$results"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + 10)) click 1
+for _ in $(seq 1 200); do
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$results" ] && break
+  sleep 0.025
 done
-[ -n "$opened" ] || fail "no second save dialog for the results"
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$results" ] || fail "a click on its title did not bring the results forward"
+results_menu 300 $((ch - 30)) 5 || fail "no list menu below the rows"
+wait_line "^export dialog results$" 3 || fail "no second save dialog for the results"
 dialog=$(find_window "Save File") || { fail "no save dialog"; exit 1; }
 xdotool key --delay 20 End
 for _ in $(seq 1 60); do xdotool key BackSpace; done

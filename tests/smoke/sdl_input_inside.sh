@@ -33,7 +33,7 @@ win=$(find_window "Probe Chain")
 wait_line "chain running" || fail "the chain did not start"
 content_origin "$win"
 xdotool mousemove $((cx + 100)) $((cy + 30))
-sleep 1  # well into the 4-second chain
+wait_line "chain under way" || fail "the chain did not get under way"
 t0=$(date +%s%N)
 xdotool click 1
 if wait_line "cancel handled"; then
@@ -133,8 +133,7 @@ if [ -n "$shots" ]; then
   xdotool mousemove $((x0 + 40)) $((y0 + 10)) click 1
   wait_windows 2 || true
   xdotool mousemove $((x0 + 70)) $((y0 + 40))
-  sleep 0.2  # let the menu draw its highlight before the picture
-  import -window root -crop 360x260+40+40 "$shots/frame-boxes-grip-menu.png"
+  picture "$shots/frame-boxes-grip-menu.png" -window root -crop 360x260+40+40
 fi
 stop
 

@@ -16,6 +16,39 @@ pixel() {
   import -window "$1" "$work/pixel.png"
   convert "$work/pixel.png" -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | tr 'A-F' 'a-f'
 }
+# The pixel once the window is drawn: read until two readings agree (2
+# seconds at most).
+settled_pixel() {
+  local before="" now=""
+  for _ in $(seq 1 20); do
+    now=$(pixel "$1" "$2" "$3")
+    [ "$now" = "$before" ] && break
+    before=$now
+    sleep 0.05
+  done
+  echo "$now"
+}
+# Waits up to 3 seconds for a pixel to read $4.
+wait_pixel() {
+  for _ in $(seq 1 30); do
+    [ "$(pixel "$1" "$2" "$3")" = "$4" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# Moves the pointer onto a menu item (y $2 from the menu's frame) and
+# waits until the item is drawn chosen, so the release lands on it.
+onto_menu_item() {
+  frame_of "$1"
+  local x=$((WIDTH - 8)) plain
+  plain=$(pixel "$1" "$x" "$2")
+  xdotool mousemove $((X + 30)) $((Y + $2))
+  for _ in $(seq 1 40); do
+    [ "$(pixel "$1" "$x" "$2")" != "$plain" ] && return 0
+    sleep 0.025
+  done
+  return 1
+}
 quit() {
   xdotool windowfocus --sync "$main" 2>/dev/null || true
   xdotool key --delay 20 ctrl+q
@@ -45,7 +78,6 @@ start() {
   frame_of "$finder"
   xdotool mousemove $((X + 10)) $((Y + 10)) click 1
   window_gone "Vellumhoard Find" 4 || fail "the close box did not hide the Find window"
-  sleep 0.3
 }
 # The body of the Name column (the list is sorted by it), below the rows.
 body_x=206 body_y=322
@@ -58,9 +90,8 @@ mark
 xdotool key --delay 20 ctrl+b
 wait_line "^batch add open [0-9]+$" 3 || fail "Ctrl+B did not open Batch Add"
 batch=$(find_window "Batch Add")
-wait_line "^batch add icon 3$" 3 && sleep 0.2 && shot batch-add-window-blink "$batch" &&
+wait_line "^batch add icon 3$" 3 && shot batch-add-window-blink "$batch" &&
   wait_line "^batch add icon 63$" 3 && echo "batch add: the icon blinks" || fail "the Batch Add icon does not blink"
-sleep 0.2
 shot batch-add-window "$batch"
 xdotool windowfocus --sync "$batch" 2>/dev/null || true
 xdotool key --delay 20 Escape
@@ -70,7 +101,7 @@ wait_line "^batch add closed$" 3 && window_gone "Batch Add" && echo "batch add: 
 # 2. Settings from the Catalogs window's menu box (x 23-61 of the title
 # bar): the fourth item of its menu ("Add...", "Batch Add...", "Find...",
 # "Settings").
-default_colour=$(pixel "$main" $body_x $body_y)
+default_colour=$(settled_pixel "$main" $body_x $body_y)
 shot catalogs-window-evil-chiaroscuro "$main"
 open_settings() {
   xdotool key Escape
@@ -92,7 +123,7 @@ echo "settings: opened from the Catalogs window's menu"
 # window can be seen whole.
 frame_of "$main"
 xdotool windowmove "$settings" "$X" $((Y + HEIGHT + 20))
-sleep 0.3
+wait_frame_at "$settings" "$X" $((Y + HEIGHT + 20)) || fail "the Settings window did not move aside"
 frame_of "$settings"
 sx=$X sy=$Y
 # The popup (content 140,70 - 340,90) and "Save" (310,110 - 396,136).
@@ -109,9 +140,7 @@ choose_appearance() {
   before=$(windows_now)
   xdotool mousemove "$px" "$py" mousedown 1
   menu=$(new_window "$before") || { xdotool mouseup 1; return 1; }
-  frame_of "$menu"
-  xdotool mousemove $((X + 30)) $((Y + 4 + item * 16 + 8))
-  sleep 0.05
+  onto_menu_item "$menu" $((4 + item * 16 + 8)) || { xdotool mouseup 1; return 1; }
   xdotool mouseup 1
   wait_line "^appearance [0-9a-f]{6} $want\$" 3
 }
@@ -119,10 +148,10 @@ for theme in "3 Blue Jeans" "2 Amber CRT"; do
   read -r item name <<< "$theme"
   choose_appearance "$item" "$name" || true
   wait_line "^appearance [0-9a-f]{6} $name\$" 1 || fail "choosing $name did nothing"
-  sleep 0.4
   shot "catalogs-window-$(echo "$name" | tr 'A-Z ' 'a-z-')" "$main"
 done
 read -r _ amber _ < <(last_line "^appearance [0-9a-f]{6} Amber CRT$")
+wait_pixel "$main" $body_x $body_y "$amber" || true
 now=$(pixel "$main" $body_x $body_y)
 [ "$now" = "$amber" ] && [ "$now" != "$default_colour" ] &&
   echo "appearance: the Catalogs window repainted at once ($default_colour -> $now)" ||
@@ -138,9 +167,7 @@ choose_font() {
   before=$(windows_now)
   xdotool mousemove $((sx + 6 + 215)) $((sy + 22 + 20)) mousedown 1
   menu=$(new_window "$before") || { xdotool mouseup 1; return 1; }
-  frame_of "$menu"
-  xdotool mousemove $((X + 30)) $((Y + 4 + 2 * 16 + 8))
-  sleep 0.05
+  onto_menu_item "$menu" $((4 + 2 * 16 + 8)) || { xdotool mouseup 1; return 1; }
   xdotool mouseup 1
   window_gone_id "$menu"
 }
@@ -153,7 +180,6 @@ window_gone_id() {
 }
 choose_font || fail "the font menu did not open and close"
 xdotool mousemove $((sx + 6 + 150)) $((sy + 22 + 45)) click 1
-sleep 0.2
 shot settings-window-amber "$settings"
 mark
 xdotool mousemove $((sx + 6 + 353)) $((sy + 22 + 123)) click 1
@@ -162,12 +188,12 @@ grep -qE "^list settings 102 small$" "$work/log" && echo "save: the Catalogs lis
   fail "Save did not apply the font and small icons"
 window_gone "Vellumhoard Settings" || fail "the Settings window stayed after Save"
 [ -f "$work/data/Vellumhoard.stg" ] && echo "save: the settings file was written" || fail "no settings file"
-sleep 0.3
 shot catalogs-window-small-icons "$main"
 quit || fail "Ctrl+Q did not end the program"
 
 # 5. A second run comes back in the saved appearance.
 start
+wait_pixel "$main" $body_x $body_y "$amber" || true
 now=$(pixel "$main" $body_x $body_y)
 [ "$now" = "$amber" ] && echo "restart: the Catalogs window is drawn in Amber CRT again" ||
   fail "after a restart the Catalogs window shows $now, not $amber"

@@ -34,9 +34,17 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 VELLUMHOARD_HOME="$home" "$build/vellumhoard" & pid=$!
 main=$(find_window "Vellumhoard")
-find_window "Vellumhoard Find" > /dev/null
-sleep 0.5
-# Escape hides the Find window, which starts in front.
+finder=$(find_window "Vellumhoard Find")
+# Escape hides the Find window, which starts in front with the keys.
+active() {
+  for _ in $(seq 1 200); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.025
+  done
+  echo "window $1 never got the keyboard focus" >&2
+  return 1
+}
+active "$finder"
 xdotool key Escape
 for _ in $(seq 1 100); do
   [ -z "$(xdotool search --onlyvisible --name '^Vellumhoard Find$' 2>/dev/null)" ] && break
@@ -48,8 +56,12 @@ x0=$X y0=$Y
 xdotool mousemove $((x0 + 200)) $((y0 + 10)) mousedown 1
 for k in $(seq 1 10); do xdotool mousemove $((x0 + 200 + k * 10)) $((y0 + 10 + k * 5)); sleep 0.03; done
 xdotool mouseup 1
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$main")"
+# The window where the pointer took it (2 seconds at most).
+for _ in $(seq 1 80); do
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  [ "$X $Y" = "$((x0 + 100)) $((y0 + 50))" ] && break
+  sleep 0.025
+done
 if [ "$X" -ne $((x0 + 100)) ] || [ "$Y" -ne $((y0 + 50)) ]; then
   echo "the Catalogs window went from $x0,$y0 to $X,$Y instead of $((x0 + 100)),$((y0 + 50))" >&2
   exit 1
@@ -62,8 +74,17 @@ echo "Catalogs window: Ctrl+Q ended the program and saved the settings"
 
 "$build/alert_demo" & pid=$!
 alert=$(find_window "Error")
-sleep 0.5
-[ -n "$shots" ] && import -window "$alert" "$shots/error-alert.png"
+active "$alert"
+if [ -n "$shots" ]; then
+  # Once drawn: pictures until two in a row agree.
+  for _ in $(seq 1 40); do
+    import -window "$alert" "ppm:$home/now.ppm"
+    [ -f "$home/before.ppm" ] && cmp -s "$home/before.ppm" "$home/now.ppm" && break
+    mv "$home/now.ppm" "$home/before.ppm"
+    sleep 0.05
+  done
+  convert "$home/now.ppm" "$shots/error-alert.png" 2> /dev/null || convert "$home/before.ppm" "$shots/error-alert.png"
+fi
 xdotool key Return
 ended "$pid"
 echo "Error alert: Return chose OK, alert closed"
