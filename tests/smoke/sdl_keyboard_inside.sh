@@ -12,17 +12,17 @@ source "$(dirname "$0")/probe_lib.sh"
 # Waits up to 5 seconds until the window with the keys has this name.
 focused() {
   for _ in $(seq 1 200); do
-    [ "$(xdotool getactivewindow getwindowname 2>/dev/null || true)" = "$1" ] && return 0
+    [ "$(xdotool getwindowfocus getwindowname 2>/dev/null || true)" = "$1" ] && return 0
     sleep 0.025
   done
-  echo "the keys are with '$(xdotool getactivewindow getwindowname 2>/dev/null || true)', not '$1'" >&2
+  echo "the keys are with '$(xdotool getwindowfocus getwindowname 2>/dev/null || true)', not '$1'" >&2
   return 1
 }
 # Waits up to 5 seconds until the window with the keys is a window of the
 # program not among $1 (a popup menu, which has no name); prints it.
 menu_open() {
   for _ in $(seq 1 200); do
-    w=$(xdotool getactivewindow 2>/dev/null || true)
+    w=$(xdotool getwindowfocus 2>/dev/null || true)
     if [ -n "$w" ] && ! echo "$1" | grep -qx "$w" && windows_now | grep -qx "$w"; then
       echo "$w"
       return 0
@@ -113,7 +113,7 @@ keys Return
 wait_line "^find img2$" 3 || fail "Return did not search"
 wait_line "^results shown$" 5 || fail "the results were not shown"
 wait_line "^found 8 in " 1 || fail "the search found $(last_line '^found ' | cut -d' ' -f2) items, not 8"
-focused "Search Results" || fail "the results did not get the keys"
+focused "Search Results: 8 items" || fail "the results did not get the keys"
 mark
 choose F10 1 || fail "F10 opened no window menu in the results"
 wait_line "^export dialog results$" 3 || fail "the window menu's Export opened no save dialog"
