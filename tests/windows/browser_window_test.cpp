@@ -303,7 +303,8 @@ TEST_F(BrowserTest, TabReachesTheFolderTreeAndTypingThereSelectsAFolder) {
   expected.push_back(b.list());
   EXPECT_EQ(backwards, expected);
   // In the tree, letters select a folder by name, and show no filter.
-  while (focused_leaf(*root) != b.tree()) platform->key(h, code_of(Key::kTab), 0, '\t');
+  for (int i = 0; i < 8 && focused_leaf(*root) != b.tree(); ++i) platform->key(h, code_of(Key::kTab), 0, '\t');
+  ASSERT_EQ(focused_leaf(*root), b.tree());
   type(b, Key::kE, 'e');
   EXPECT_FALSE(b.filter_box()->visible());
   ASSERT_NE(b.tree()->selected(), 0u);
