@@ -173,6 +173,11 @@ void FileDialog::build(std::string_view prompt, std::string_view type_text) {
     if (kind == ListNotice::kOpen && row >= 0) command(dialog_command::kList, static_cast<uint32_t>(row), m.bits());
   };
   list_->sort_changed = [this](int, int column) { sorted_by(column); };
+  list_->row_name = [this](int32_t row) {
+    if (row < 0 || static_cast<size_t>(row) >= rows_.size()) return std::string();
+    const DialogRow& r = rows_.at(static_cast<size_t>(row));
+    return name_for_drawing(rows_.name(r), r.encoding);
+  };
   list_->key = [this](const KeyEvent& e) {
     if (e.code != Key::kBackspace) return false;
     command(dialog_command::kParent, 0, e.modifiers.bits());

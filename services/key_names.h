@@ -44,7 +44,7 @@ namespace vh {
   X(Left, 134, "Left", 0) X(Right, 135, "Right", 0)                                       \
   X(Escape, 144, "Escape", 27) X(Backspace, 145, "Backspace", 8)                          \
   X(Insert, 146, "Insert", 0) X(ForwardDelete, 147, "FwdDelete", 127)                     \
-  X(Power, 148, "Power", 0)                                                               \
+  X(Power, 148, "Power", 0) X(Menu, 149, "Menu", 0)                                       \
   X(CapsLock, 160, "CapsLock", 0) X(LeftShift, 161, "LeftShift", 0)                       \
   X(RightShift, 162, "RightShift", 0) X(LeftControl, 163, "LeftControl", 0)               \
   X(RightControl, 164, "RightControl", 0) X(LeftAlt, 165, "LeftAlt", 0)                   \

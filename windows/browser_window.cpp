@@ -138,6 +138,8 @@ void BrowserWindow::build(const BrowserSettings& settings) {
   auto root = std::make_unique<BrowserRoot>();
   root->bounds = content;
   root->flags = view_flag::kWindowHidden | view_flag::kCanFocus | view_flag::kVisible | view_flag::kEnabled;
+  // Tab walks Back, the path menu, the tree, the list and the filter.
+  root->key_options = kTabMovesFocus;
   root->filter_keys = [this](const KeyEvent& e) { return key(e); };
   root->after_edit = [this] { filter_edited(); };
   root_ = root.get();
@@ -154,6 +156,10 @@ void BrowserWindow::build(const BrowserSettings& settings) {
   tree_ = tree.get();
   tree_->draw_node = [this](NodeId node, uint32_t state, DrawContext& c, const Rect& r, const Rect&) {
     draw_node(node, state, c, r);
+  };
+  tree_->node_name = [this](NodeId node) {
+    auto it = nodes_.find(node);
+    return it == nodes_.end() ? std::string() : name_for_drawing(it->second.name, it->second.encoding);
   };
   tree_->notice = [this](ListNotice kind, NodeId node, Modifiers modifiers) {
     if (kind == ListNotice::kSelectionChanged || kind == ListNotice::kClick || kind == ListNotice::kEnter)
@@ -575,6 +581,8 @@ bool BrowserWindow::key(const KeyEvent& e) {
   // character (AltGr on the keyboards that send it so).
   const bool alt_gr = e.modifiers.has(Mod::kControl) && e.modifiers.has(Mod::kAlt) && types_text(e);
   if (e.modifiers.has(Mod::kControlOrCommand) && !alt_gr) return false;
+  // Tab moves the focus, from the filter too.
+  if (e.code == Key::kTab) return false;
   const bool repeat = e.modifiers.has(Mod::kAutoRepeat);
   if (filter_->visible() && root_->focused() == filter_) {
     // The filter holds at most 256 characters: more typing is dropped.
@@ -590,7 +598,8 @@ bool BrowserWindow::key(const KeyEvent& e) {
     rebuild_visible();
     return true;
   }
-  if (navigates(e.code) || !types_text(e)) return false;
+  // Typing in the folder tree selects a folder by its name.
+  if (navigates(e.code) || !types_text(e) || root_->focused() == tree_) return false;
   if (filter_->visible()) {
     filter_->set_text("");
     focus_view(*root_, filter_);

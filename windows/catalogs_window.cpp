@@ -80,6 +80,10 @@ CatalogsWindow::CatalogsWindow(WindowLayer& layer, CatalogRows& rows) : layer_(l
     if (on_drop) on_drop(data);
   };
   list_ = list.get();
+  list_->row_name = [this](int32_t index) {
+    const CatalogRow* row = row_at(static_cast<uint32_t>(index));
+    return row ? name_for_drawing(row->name, row->name_encoding) : std::string();
+  };
   list_->draw_row = [this](int32_t row, uint32_t state, DrawContext& c, const Rect& rect, const Rect&) {
     draw_row(row, state, c, rect);
   };

@@ -97,6 +97,11 @@ std::unique_ptr<LoadErrorRoot> list_root(std::vector<FailedFile> files) {
                                      list_option::kSingleSelection | list_option::kSelectionNotices, kColumns);
   list->flags |= view_flag::kCanFocus;
   root->list = static_cast<ListView*>(root->adopt(std::move(list)));
+  root->list->row_name = [self](int32_t row) {
+    if (row < 0 || static_cast<size_t>(row) >= self->files.size()) return std::string();
+    const FailedFile& f = self->files[static_cast<size_t>(row)];
+    return name_for_drawing(f.name.text, f.name.encoding);
+  };
   root->list->draw_row = [self](int32_t row, uint32_t state, DrawContext& c, const Rect& rect, const Rect&) {
     if (row < 0 || static_cast<size_t>(row) >= self->files.size()) return;
     const FailedFile& f = self->files[static_cast<size_t>(row)];

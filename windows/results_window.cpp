@@ -98,6 +98,10 @@ ResultsWindow::ResultsWindow(WindowLayer& layer, CatalogRows& rows) : layer_(lay
                                      kListOptions, kColumns);
   list->flags |= view_flag::kCanFocus;
   list_ = static_cast<ListView*>(root->adopt(std::move(list)));
+  list_->row_name = [this](int32_t index) {
+    const ResultEntry* e = entry_at(index);
+    return e ? name_for_drawing(e->name_view(), e->name_encoding) : std::string();
+  };
   list_->draw_row = [this](int32_t row, uint32_t state, DrawContext& c, const Rect& rect, const Rect&) {
     draw_row(row, state, c, rect);
   };

@@ -94,6 +94,9 @@ Key key_of(SDL_Keycode k) {
     case SDLK_RALT: return Key::kRightAlt;
     case SDLK_LGUI: return Key::kLeftCommand;
     case SDLK_RGUI: return Key::kRightCommand;
+    // The menu key (the "application" key of PC keyboards).
+    case SDLK_APPLICATION:
+    case SDLK_MENU: return Key::kMenu;
     default: return Key::kNone;
   }
 }

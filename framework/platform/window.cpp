@@ -35,6 +35,16 @@ void Window::open_context_menu(Point at) {
   current_menu->open(layer_, {at.x, at.y, at.x, at.y}, 0);
 }
 
+bool Window::open_window_menu() {
+  if (!(native.style & window_style::kMenuBox) && !context_menu_builder) return false;
+  FrameLayout layout = frame_layout();
+  Point at{native.frame.left + native.insets.left, native.frame.top + native.insets.top};
+  if (const FrameLayout::Box* box = layout.box(FramePart::kMenuBox))
+    at = {native.frame.left + box->rect.left, native.frame.top + box->rect.bottom};
+  open_context_menu(at);
+  return true;
+}
+
 uint32_t Window::list_type() const { return four_cc("WIND"); }
 
 void Window::take_title(std::string_view drawn, const std::string& utf8) {

@@ -97,6 +97,9 @@ class Window : public ChildList {
   // A context-menu request: the builder fills a new menu ("(empty)" when it
   // stays empty), opened at a point of the screen.
   void open_context_menu(Point at);
+  // The window's menu from the keys (F10, Alt-Space): the menu of its menu
+  // box, opened below the box. False when the window has no menu.
+  bool open_window_menu();
   // Sends a command as if a control had.
   void send_command(uint32_t command, uint32_t modifiers = 0);
   // The picture last presented (the whole frame).

@@ -221,12 +221,19 @@ bool WindowLayer::window_keys(Window* w, const KeyEvent& k) {
     w->send_command(w->close_command, k.modifiers);
     return true;
   }
+  // F10 and Alt-Space open the window's menu (Shift-F10 is the focused
+  // list's menu, left to the views).
+  const Modifiers held = k.modifiers.without(Mod::kCapsLock | Mod::kAutoRepeat);
+  const bool menu_key = (k.code == Key::kF10 && held.bits() == 0) ||
+                        (k.code == Key::kSpace && held.bits() == static_cast<uint32_t>(Mod::kAlt));
+  if (menu_key && !k.modifiers.has(Mod::kAutoRepeat) && w->open_window_menu()) return true;
   return false;
 }
 
 void WindowLayer::key(Window* w, const PlatformEvent& e) {
   KeyEvent k;
   k.code = static_cast<Key>(e.code);
+  k.time = static_cast<uint32_t>(loop_.backend().now_ms());
   k.modifiers = Modifiers(e.modifiers);
   if (k.modifiers.has(Mod::kControl) || k.modifiers.has(Mod::kCommand)) k.modifiers |= Mod::kControlOrCommand;
   k.character = e.character ? e.character : untyped_character(e.code, k.modifiers);

@@ -371,10 +371,26 @@ void RowList::mouse_leave() { hover_ = -1; }
 // [SECTION] Keys
 
 void RowList::move_to(int32_t row, Modifiers modifiers) {
-  bool changed = select_only(row);
+  bool changed = false;
+  if (modifiers.has(Mod::kShift) && !(options_ & list_option::kSingleSelection) && !selection_.empty()) {
+    // Shift extends from the anchor (the row the extension started at) to
+    // the row the keys reach; that row is where the next key goes on from.
+    int32_t anchor = selection_.contains(anchor_) ? anchor_ : selection_.first();
+    int32_t low = std::min(anchor, row), high = std::max(anchor, row);
+    if (selection_.first() < low) changed |= deselect_range(selection_.first(), low - 1);
+    if (selection_.last() > high) changed |= deselect_range(high + 1, selection_.last());
+    changed |= select_range(low, high);
+    anchor_ = anchor;
+    key_end_ = row;
+  } else {
+    changed = select_only(row);
+    anchor_ = key_end_ = row;
+  }
   scroll_row_into_view(row);
   if (changed && (options_ & list_option::kSelectionNotices)) send(ListNotice::kSelectionChanged, -1, modifiers);
 }
+
+int32_t RowList::page_rows() const { return std::max<int32_t>(1, page_height_ / height_); }
 
 bool RowList::key_down(const KeyEvent& e) {
   using namespace list_option;
@@ -390,18 +406,24 @@ bool RowList::key_down(const KeyEvent& e) {
   bool home = e.code == Key::kHome, end = e.code == Key::kEnd;
   bool up = e.code == Key::kUp || e.code == Key::kLeft;
   bool down = e.code == Key::kDown || e.code == Key::kRight;
+  bool page_up = e.code == Key::kPageUp, page_down = e.code == Key::kPageDown;
   if (up && control_or_command(m)) home = true, up = false;
   if (down && control_or_command(m)) end = true, down = false;
-  if (!(home || end || up || down)) return key ? key(e) : false;
+  if (!(home || end || up || down || page_up || page_down)) return key ? key(e) : false;
   if (options_ & kFixedSelection) return true;
   if (count_ == 0) return true;
-  int32_t first = selection_.first();
+  // Relative moves go on from the first selected row, or while Shift
+  // extends, from the row the extension reached.
+  int32_t from = selection_.first();
+  if (m.has(Mod::kShift) && selection_.contains(key_end_)) from = key_end_;
   int32_t target = -1;
   if (home) target = 0;
   else if (end) target = count_ - 1;
-  else if (first < 0) target = 0;
-  else if (up) target = first > 0 ? first - 1 : -1;
-  else target = first < count_ - 1 ? first + 1 : -1;
+  else if (from < 0) target = 0;
+  else if (up) target = from > 0 ? from - 1 : -1;
+  else if (down) target = from < count_ - 1 ? from + 1 : -1;
+  else if (page_up) target = std::max(0, from - page_rows());
+  else target = static_cast<int32_t>(std::min<int64_t>(count_ - 1, static_cast<int64_t>(from) + page_rows()));
   if (target >= 0) move_to(target, m);
   return true;
 }

@@ -123,6 +123,10 @@ class RowList {
   void set_options(uint32_t options) { options_ = options; }
   bool active() const { return active_; }
   void set_active(bool active);
+  // The height of the rows shown at once: Page Up and Page Down move the
+  // selection by as many whole rows (at least one).
+  void set_page_height(int32_t height) { page_height_ = height; }
+  int32_t page_rows() const;
 
   // -1 outside the rows' horizontal extent, above row 0 or below the last.
   int32_t row_at(Point p) const;
@@ -155,9 +159,13 @@ class RowList {
   void mouse_move(const MouseEvent& e);
   void mouse_up(const MouseEvent& e);
   void mouse_leave();
-  // The keys of the rows; any other key goes to the key callback. True
-  // when the key was used.
+  // The keys of the rows (arrows, Home, End, Page Up, Page Down, Return);
+  // any other key goes to the key callback. True when the key was used.
   bool key_down(const KeyEvent& e);
+  // Selects only the row (with Shift where several may be selected:
+  // extends the selection to it), brings it into view and sends the
+  // selection notice, as the keys do.
+  void move_to(int32_t row, Modifiers modifiers);
 
   // Draws the rows that meet `update`, each through the drawing callback.
   void draw(DrawContext& c, const Rect& update) const;
@@ -183,8 +191,6 @@ class RowList {
   bool extend_to(int32_t row);
   // Applies the held gesture to the rows from `from` (excluded) to `to`.
   bool continue_gesture(int32_t from, int32_t to);
-  // Selects only the row and brings it into view (keys).
-  void move_to(int32_t row, Modifiers modifiers);
 
   uint32_t mark_ = kValidMark;
   int32_t left_ = 0, right_ = 0;
@@ -195,6 +201,8 @@ class RowList {
   bool active_ = false;
   RowSelection selection_;
   int32_t hover_ = -1, pressed_ = -1, anchor_ = -1;
+  int32_t key_end_ = -1;  // the row Shift and the keys extended the selection to
+  int32_t page_height_ = 0;
   Gesture gesture_ = Gesture::kNone;
   Point press_point_{};
   bool held_ = false;

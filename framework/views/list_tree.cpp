@@ -359,7 +359,10 @@ void TreeView::mouse_wheel(const MouseEvent& e) {
 
 void TreeView::key_down(const KeyEvent& e) {
   check();
-  if (!enabled() || scroller_.key(e)) return;
+  if (!enabled()) return;
+  // Home, End and the page keys move the selection; in a tree that never
+  // selects they scroll.
+  if ((options_ & tree_option::kNoSelection) && scroller_.key(e)) return;
   ensure_layout();
   if (e.code == Key::kReturn || e.code == Key::kKeypadEnter) {
     send(ListNotice::kEnter, selected_, e.modifiers);
@@ -368,22 +371,54 @@ void TreeView::key_down(const KeyEvent& e) {
   if (options_ & tree_option::kNoSelection || shown_.empty()) return;
   const Shown* at = selected_ ? shown_entry(selected_) : nullptr;
   size_t index = at ? static_cast<size_t>(at - shown_.data()) : 0;
+  const int64_t page = std::max<int64_t>(1, scroller_.content().height());
   NodeId target = 0;
-  switch (e.code) {
-    case Key::kUp: target = !at ? shown_.front().id : index > 0 ? shown_[index - 1].id : 0; break;
-    case Key::kDown: target = !at ? shown_.front().id : index + 1 < shown_.size() ? shown_[index + 1].id : 0; break;
-    case Key::kRight:
-      if (at && !expanded(selected_) &&
-          (!node(selected_).children.empty() || (node(selected_).flags & node_flag::kExpandable)))
-        toggle_by_user(selected_, e.modifiers);
-      return;
-    case Key::kLeft:
-      if (at && expanded(selected_) && !node(selected_).children.empty()) toggle_by_user(selected_, e.modifiers);
-      else if (at && node(selected_).parent != kRootNode) target = node(selected_).parent;
-      break;
-    default: return;
+  if (node_name && typing_.selects(e)) {
+    const std::string& prefix = typing_.add(e);
+    for (const Shown& s : shown_)
+      if (starts_with_folded(node_name(s.id), prefix)) {
+        target = s.id;
+        break;
+      }
+    if (!target || target == selected_) return;
+  } else {
+    switch (e.code) {
+      case Key::kUp: target = !at ? shown_.front().id : index > 0 ? shown_[index - 1].id : 0; break;
+      case Key::kDown: target = !at ? shown_.front().id : index + 1 < shown_.size() ? shown_[index + 1].id : 0; break;
+      case Key::kHome: target = shown_.front().id; break;
+      case Key::kEnd: target = shown_.back().id; break;
+      case Key::kPageUp: {
+        // The first node at most a page above, one above at least.
+        if (!at) return;
+        size_t j = index;
+        while (j > 0 && (j == index || at->top - shown_[j - 1].top <= page)) --j;
+        target = shown_[j].id;
+        break;
+      }
+      case Key::kPageDown: {
+        // The last node at most a page below, one below at least.
+        if (!at) {
+          target = shown_.front().id;
+          break;
+        }
+        size_t j = index;
+        while (j + 1 < shown_.size() && (j == index || shown_[j + 1].top - at->top <= page)) ++j;
+        target = shown_[j].id;
+        break;
+      }
+      case Key::kRight:
+        if (at && !expanded(selected_) &&
+            (!node(selected_).children.empty() || (node(selected_).flags & node_flag::kExpandable)))
+          toggle_by_user(selected_, e.modifiers);
+        return;
+      case Key::kLeft:
+        if (at && expanded(selected_) && !node(selected_).children.empty()) toggle_by_user(selected_, e.modifiers);
+        else if (at && node(selected_).parent != kRootNode) target = node(selected_).parent;
+        break;
+      default: return;
+    }
   }
-  if (!target) return;
+  if (!target || target == selected_) return;
   select(target);
   reveal_node(target);
   send(ListNotice::kSelectionChanged, target, e.modifiers);

@@ -17,6 +17,7 @@
 
 #include "framework/views/list_rows.h"
 #include "framework/views/list_scroller.h"
+#include "framework/views/type_select.h"
 #include "framework/views/view.h"
 
 namespace vh {
@@ -95,6 +96,9 @@ class TreeView : public View {
   std::function<void(NodeId node, uint32_t state, DrawContext& c, const Rect& node_rect, const Rect& update)> draw_node;
   // When set, notices come here instead of going to the parent.
   std::function<void(ListNotice kind, NodeId node, Modifiers modifiers)> notice;
+  // A node's name as drawn (Windows-1252): typing its first letters
+  // selects the first shown node that starts with them (type_select.h).
+  std::function<std::string(NodeId node)> node_name;
 
   // [SECTION] View operations
   void dispose() override;
@@ -155,6 +159,7 @@ class TreeView : public View {
   mutable bool dirty_ = true;
   int holding_ = 0;
   bool held_change_ = false;  // a change made while holding
+  TypeSelect typing_;
 };
 
 std::unique_ptr<TreeView> make_tree(const Rect& bounds, uint32_t creation_flags, uint32_t command,

@@ -95,6 +95,7 @@ void ListView::place() {
   int32_t right = content.right;
   if (header_) right = left + std::max(header_->total_width(), content.width());
   rows_.place(left, content.top - scroller_.y(), right);
+  rows_.set_page_height(content.height());
   if (header_) header_->place(left, scroller_.header_strip());
 }
 
@@ -295,10 +296,41 @@ void ListView::open_header_menu(int column, Point at) {
 
 // [SECTION] Keys and state
 
+bool ListView::asks_for_menu(const KeyEvent& e) {
+  return e.code == Key::kMenu || (e.code == Key::kF10 && e.modifiers.has(Mod::kShift));
+}
+
 void ListView::key_down(const KeyEvent& e) {
   if (!enabled()) return;
-  if (scroller_.key(e)) return;
+  if (asks_for_menu(e) && context_menu && (rows_.options() & list_option::kContextMenu)) {
+    open_row_menu_from_keys();
+    return;
+  }
+  // Home, End and the page keys move the selection; in a list whose
+  // selection stays put they scroll.
+  if ((rows_.options() & list_option::kFixedSelection) && scroller_.key(e)) return;
+  if (row_name && !(rows_.options() & list_option::kFixedSelection) && type_select_.selects(e)) {
+    select_typed(e);
+    return;
+  }
   rows_.key_down(e);
+}
+
+void ListView::open_row_menu_from_keys() {
+  int32_t row = rows_.first_selected();
+  Point at{scroller_.content().left + 8, scroller_.content().top + 8};
+  if (row >= 0) {
+    reveal_row(row);
+    Rect r = rows_.row_rect(row).intersect(scroller_.content());
+    if (!r.empty()) at = {std::max(r.left, scroller_.content().left) + 8, r.bottom};
+  }
+  press_dismissed_popup_ = false;
+  open_row_menu(row, at, Modifiers());
+}
+
+void ListView::select_typed(const KeyEvent& e) {
+  int32_t row = first_row_starting_with(type_select_.add(e), rows_.row_count(), row_name);
+  if (row >= 0) rows_.move_to(row, Modifiers());
 }
 
 void ListView::state_changed(uint16_t old_flags, uint16_t new_flags) {

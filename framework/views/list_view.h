@@ -15,6 +15,7 @@
 #include "framework/views/list_header.h"
 #include "framework/views/list_rows.h"
 #include "framework/views/list_scroller.h"
+#include "framework/views/type_select.h"
 #include "framework/views/view.h"
 
 namespace vh {
@@ -65,6 +66,9 @@ class ListView : public View {
   // to the window.
   std::function<bool(int32_t row, PopupMenu& menu, Modifiers modifiers)> context_menu;
   std::function<bool(const KeyEvent& e)> key;
+  // A row's name as drawn (Windows-1252): typing its first letters selects
+  // it (type_select.h). Without it typed text goes to `key`.
+  std::function<std::string(int32_t row)> row_name;
   std::function<void(Point press, Point now, Modifiers modifiers)> drag_start;
   std::function<void(int old_column, int new_column)> sort_changed;
   // When set, notices come here instead of going to the parent.
@@ -86,12 +90,19 @@ class ListView : public View {
   // The layout after a change of size, rows or columns.
   void layout();
 
+  // Whether a key asks for the context menu: Shift-F10 or the menu key.
+  static bool asks_for_menu(const KeyEvent& e);
+
  private:
   enum class Press { kNone, kScroller, kHeader, kRows };
   void place();
   void open_row_menu(int32_t row, Point at, Modifiers modifiers);
   void open_header_menu(int column, Point at);
   void open_menu(std::unique_ptr<PopupMenu> menu, Point at);
+  // Shift-F10 or the menu key: the menu of the first selected row (of the
+  // list when none is), at the row.
+  void open_row_menu_from_keys();
+  void select_typed(const KeyEvent& e);
   void start_repeat();
   void stop_repeat();
   static void repeat_tick(void* data, Timer* timer);
@@ -105,6 +116,7 @@ class ListView : public View {
   Timer* repeat_ = nullptr;
   Window* repeat_window_ = nullptr;
   std::string placeholder_;
+  TypeSelect type_select_;
 };
 
 // Creation by code.

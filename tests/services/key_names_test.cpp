@@ -23,8 +23,8 @@ TEST(KeyNames, EveryCodeBelow200HasAtMostOneName) {
   for (unsigned code = 0; code < 200; ++code)
     if (key_code_name(code)) ++named;
   // 10 keypad digits, 8 keypad keys, 10 digits, 26 letters, 24 function keys,
-  // and 36 other named keys.
-  EXPECT_EQ(named, 10 + 8 + 10 + 26 + 24 + 36);
+  // and 37 other named keys.
+  EXPECT_EQ(named, 10 + 8 + 10 + 26 + 24 + 37);
 }
 
 TEST(KeyNames, EnumNamesAndCharactersComeFromOneTable) {
@@ -41,6 +41,7 @@ TEST(KeyNames, EnumNamesAndCharactersComeFromOneTable) {
       {Key::kSlash, 105, "/", '/'},              {Key::kQuote, 102, "\"", '\''},
       {Key::kGrave, 106, "~", '`'},              {Key::kUp, 132, "Up", 0},
       {Key::kF24, 199, "F24", 0},                {Key::kBackspace, 145, "Backspace", 8},
+      {Key::kMenu, 149, "Menu", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

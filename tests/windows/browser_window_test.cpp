@@ -4,6 +4,8 @@
 // browser defaults, and closing when the catalog goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/commands.h"
 #include "framework/platform/popup_menu.h"
 #include "framework/views/container.h"
@@ -276,6 +278,45 @@ TEST_F(BrowserTest, TypingAgainAfterClickingTheListStartsANewFilter) {
   type(b, Key::kZ, 'z');
   EXPECT_EQ(b.filter_box()->text(), "z");
   EXPECT_EQ(names(b), std::vector<std::string>{"zeta.txt"});
+}
+
+TEST_F(BrowserTest, TabReachesTheFolderTreeAndTypingThereSelectsAFolder) {
+  start_with_disk();
+  BrowserWindow& b = open("Disk");
+  auto* root = static_cast<Container*>(b.window()->root());
+  NativeHandle h = b.window()->native.handle;
+  ASSERT_EQ(focused_leaf(*root), b.list());
+  // Tab goes round every stop of the window and comes back to the list,
+  // through the tree; Shift-Tab walks the same stops backwards.
+  std::vector<View*> forwards, backwards;
+  for (int i = 0; i < 8 && (forwards.empty() || forwards.back() != b.list()); ++i) {
+    platform->key(h, code_of(Key::kTab), 0, '\t');
+    forwards.push_back(focused_leaf(*root));
+  }
+  EXPECT_EQ(forwards.back(), b.list());
+  EXPECT_NE(std::find(forwards.begin(), forwards.end(), b.tree()), forwards.end());
+  for (size_t i = 0; i < forwards.size(); ++i) {
+    platform->key(h, code_of(Key::kTab), static_cast<uint32_t>(Mod::kShift), '\t');
+    backwards.push_back(focused_leaf(*root));
+  }
+  std::vector<View*> expected(forwards.rbegin() + 1, forwards.rend());
+  expected.push_back(b.list());
+  EXPECT_EQ(backwards, expected);
+  // In the tree, letters select a folder by name, and show no filter.
+  for (int i = 0; i < 8 && focused_leaf(*root) != b.tree(); ++i) platform->key(h, code_of(Key::kTab), 0, '\t');
+  ASSERT_EQ(focused_leaf(*root), b.tree());
+  type(b, Key::kE, 'e');
+  EXPECT_FALSE(b.filter_box()->visible());
+  ASSERT_NE(b.tree()->selected(), 0u);
+  EXPECT_EQ(b.tree()->node_name(b.tree()->selected()), "Empty");
+  // The filter box, once shown, is a stop too, and Tab leaves it.
+  focus_view(*root, b.list());
+  type(b, Key::kN, 'n');
+  ASSERT_TRUE(b.filter_box()->visible());
+  ASSERT_EQ(focused_leaf(*root), b.filter_box());
+  platform->key(h, code_of(Key::kTab), 0, '\t');
+  EXPECT_NE(focused_leaf(*root), b.filter_box());
+  EXPECT_EQ(b.filter_box()->text(), "n");
 }
 
 TEST_F(BrowserTest, EverySortColumnOrdersTheEntries) {

@@ -6,6 +6,7 @@
 
 #include "engine/commands.h"
 #include "framework/platform/popup_menu.h"
+#include "framework/views/list_view.h"
 #include "framework/views/text_box.h"
 #include "services/file_dialog.h"
 #include "windows/app_fixture.h"
@@ -339,6 +340,43 @@ TEST_F(CatalogsTest, TheListMenuBelowTheRowsOffersOnlyAddAndFind) {
   // A row gone since the menu opened: every catalog.
   command(command::kFindInCatalog, nullptr, 7);
   EXPECT_FALSE(app->find_window().catalog().has_value());
+}
+
+TEST_F(CatalogsTest, TheKeysSelectACatalogByNameAndOpenItsMenu) {
+  start();
+  for (const char* name : {"Music", "manuals", "Photos"}) add(make_source(name));
+  ListView* list = catalogs().list();
+  NativeHandle h = catalogs().window()->native.handle;
+  layer->activate(catalogs().window());
+  auto selected_name = [&] {
+    int32_t row = list->rows().first_selected();
+    return row < 0 ? std::string() : app->rows().rows()[static_cast<size_t>(row)]->name;
+  };
+  struct Step {
+    const char* typed;
+    Key key;
+    uint32_t modifiers;
+    const char* selected;
+  } steps[] = {
+      {"MAN", Key::kNone, 0, "manuals"},  // letter case folded
+      {nullptr, Key::kEnd, 0, "Photos"},
+      {nullptr, Key::kHome, 0, "manuals"},
+      {nullptr, Key::kPageDown, 0, "Photos"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.selected);
+    if (s.typed) platform->text(h, s.typed);
+    else platform->key(h, code_of(s.key), s.modifiers);
+    EXPECT_EQ(selected_name(), s.selected);
+  }
+  // The menu key opens the selected row's menu, with its row commands on.
+  platform->key(h, code_of(Key::kMenu));
+  Window* w = catalogs().window();
+  ASSERT_TRUE(w->current_menu && w->current_menu->is_open());
+  ASSERT_EQ(w->current_menu->items().size(), 7u);
+  EXPECT_EQ(w->current_menu->items()[3].title, "Rename Item...");
+  EXPECT_FALSE(w->current_menu->items()[3].flags & kMenuItemDisabled);
+  w->current_menu->close();
 }
 
 TEST_F(CatalogsTest, TheZoomBoxFitsTheRows) {

@@ -696,5 +696,61 @@ TEST_F(MenuFixture, WindowMenuBoxAndLabelMenus) {
   (void)fixed;
 }
 
+TEST_F(MenuFixture, F10AndAltSpaceOpenTheWindowMenuBelowItsBoxForTheKeys) {
+  constexpr uint32_t kShift = 0x08, kControl = 0x01, kAlt = 0x02;
+  struct Case {
+    const char* name;
+    Key key;
+    uint32_t modifiers;
+    bool opens;
+  } cases[] = {
+      {"F10", Key::kF10, 0, true},
+      {"Alt-Space", Key::kSpace, kAlt, true},
+      {"Shift-F10 is the list's menu", Key::kF10, kShift, false},
+      {"Control-F10", Key::kF10, kControl, false},
+      {"Space alone", Key::kSpace, 0, false},
+      {"F9", Key::kF9, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window* w = layer.create_window({100, 100, 300, 200}, window_style::kMenuBox | window_style::kShowNow, "Menus");
+    w->set_root(make_container({0, 0, 200, 100}, creation::kVisible));
+    w->context_menu_builder = [](Window*, PopupMenu& m) {
+      m.add_item(MenuItem{555, "Act", 0, 0, 0, 0, false});
+      m.add_item(MenuItem{556, "Other", 0, 0, 0, 0, false});
+    };
+    std::vector<uint32_t> commands;
+    layer.command_dispatcher = [&](Window*, const Notice& n) { commands.push_back(n.command); };
+    layer.activate(w);
+    platform.key(w->native.handle, code_of(c.key), c.modifiers);
+    bool open = w->current_menu && w->current_menu->is_open();
+    EXPECT_EQ(open, c.opens);
+    if (open) {
+      // Below the menu box (x 23 to 61 of the frame, boxes down to y 19).
+      const Window* m = w->current_menu->window();
+      EXPECT_EQ(m->native.frame.left, w->native.frame.left + 23);
+      EXPECT_EQ(m->native.frame.top, w->native.frame.top + 19);
+      // The menu has the keys: Down twice, Return chooses the second item.
+      EXPECT_EQ(layer.active_window(), m);
+      platform.key(m->native.handle, code_of(Key::kDown));
+      platform.key(m->native.handle, code_of(Key::kDown));
+      platform.key(m->native.handle, code_of(Key::kReturn));
+      EXPECT_EQ(commands, std::vector<uint32_t>{556});
+      // Escape closes it again, choosing nothing.
+      platform.key(w->native.handle, code_of(c.key), c.modifiers);
+      ASSERT_TRUE(w->current_menu->is_open());
+      platform.key(w->current_menu->window()->native.handle, code_of(Key::kEscape));
+      EXPECT_FALSE(w->current_menu->is_open());
+      EXPECT_EQ(commands.size(), 1u);
+    }
+    layer.destroy_window(w);
+  }
+  // A window without a menu opens none.
+  Window* plain = layer.create_window({100, 100, 300, 200}, window_style::kShowNow, "Plain");
+  plain->set_root(make_container({0, 0, 200, 100}, creation::kVisible));
+  platform.key(plain->native.handle, code_of(Key::kF10));
+  EXPECT_EQ(plain->current_menu, nullptr);
+}
+
 }  // namespace
 }  // namespace vh

@@ -281,8 +281,71 @@ TEST_F(RowListTest, KeysScrollTheChosenRowIntoView) {
   EXPECT_EQ(list->rows().row_rect(0).top, content.top);
 }
 
-TEST_F(RowListTest, WithBarsTheScrollerTakesHomeEndAndThePageKeys) {
-  make(0, 200);
+TEST_F(RowListTest, HomeEndAndThePageKeysMoveTheSelectionAndShiftExtendsIt) {
+  make(0, 40);
+  // As many whole rows as the list shows make a page.
+  const int page = list->scroller().content().height() / 18;
+  ASSERT_GT(page, 2);
+  ASSERT_LT(page + 10, 39);
+  struct Case {
+    const char* name;
+    uint32_t options;
+    const char* before;
+    Key key;
+    uint32_t modifiers;
+    std::string after;
+  } cases[] = {
+      {"home selects row 0", 0, "20", Key::kHome, 0, "0"},
+      {"end selects the last row", 0, "5", Key::kEnd, 0, "39"},
+      {"page down moves a page down", 0, "5", Key::kPageDown, 0, std::to_string(5 + page)},
+      {"page up moves a page up", 0, "20", Key::kPageUp, 0, std::to_string(20 - page)},
+      {"page up stops at row 0", 0, "3", Key::kPageUp, 0, "0"},
+      {"page down stops at the last row", 0, "37", Key::kPageDown, 0, "39"},
+      {"page down with nothing selected selects row 0", 0, "", Key::kPageDown, 0, "0"},
+      {"shift-end extends to the last row", 0, "5", Key::kEnd, kShift, "5-39"},
+      {"shift-home extends to row 0", 0, "5", Key::kHome, kShift, "0-5"},
+      {"shift-page down extends a page", 0, "5", Key::kPageDown, kShift, "5-" + std::to_string(5 + page)},
+      {"shift-down extends by a row", 0, "5", Key::kDown, kShift, "5-6"},
+      {"shift with nothing selected selects one row", 0, "", Key::kEnd, kShift, "39"},
+      {"a single-selection list moves instead", kSingleSelection, "5", Key::kEnd, kShift, "39"},
+      {"a fixed selection stays", kFixedSelection, "5", Key::kEnd, 0, "5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    root()->remove_child(list);
+    make(c.options | kSelectionNotices, 40);
+    select_text(list->rows(), c.before);
+    notices.clear();
+    key(c.key, c.modifiers);
+    EXPECT_EQ(selection_text(list->rows()), c.after);
+    EXPECT_EQ(notices.size(), c.before == c.after ? 0u : 1u);
+    // The row the key reached is in view.
+    if (c.after != c.before) {
+      int32_t reached = c.key == Key::kHome || c.key == Key::kPageUp ? list->rows().first_selected()
+                                                                     : list->rows().last_selected();
+      Rect r = list->rows().row_rect(reached);
+      EXPECT_GE(r.top, list->scroller().content().top);
+      EXPECT_LE(r.bottom, list->scroller().content().bottom);
+    }
+  }
+}
+
+TEST_F(RowListTest, ShiftKeysGoOnFromTheRowTheyReachedAndShrinkBack) {
+  make(0, 40);
+  select_text(list->rows(), "10");
+  key(Key::kDown, kShift);
+  key(Key::kDown, kShift);
+  EXPECT_EQ(selection_text(list->rows()), "10-12");
+  key(Key::kUp, kShift);
+  EXPECT_EQ(selection_text(list->rows()), "10-11");
+  key(Key::kHome, kShift);
+  EXPECT_EQ(selection_text(list->rows()), "0-10");
+  key(Key::kDown);  // without Shift: one row again
+  EXPECT_EQ(selection_text(list->rows()), "1");
+}
+
+TEST_F(RowListTest, WithAFixedSelectionTheScrollerTakesHomeEndAndThePageKeys) {
+  make(kFixedSelection, 200);
   select_text(list->rows(), "5");
   key(Key::kEnd);
   EXPECT_EQ(selection_text(list->rows()), "5");  // scrolled, not selected
@@ -293,6 +356,93 @@ TEST_F(RowListTest, WithBarsTheScrollerTakesHomeEndAndThePageKeys) {
   EXPECT_EQ(list->scroller().y(), list->scroller().content().height());
   key(Key::kPageUp);
   EXPECT_EQ(list->scroller().y(), 0);
+}
+
+TEST_F(RowListTest, ShiftF10AndTheMenuKeyOpenTheSelectedRowsMenuAtTheRow) {
+  struct Case {
+    const char* name;
+    Key key;
+    uint32_t modifiers;
+    const char* selected;
+    int32_t menu_row;  // -2: no menu
+  } cases[] = {
+      {"the menu key", Key::kMenu, 0, "30", 30},
+      {"shift-F10", Key::kF10, kShift, "30", 30},
+      {"shift-F10 with nothing selected: the list's menu", Key::kF10, kShift, "", -1},
+      {"F10 alone is the window's", Key::kF10, 0, "30", -2},
+      {"shift-F9", Key::kF9, kShift, "30", -2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    root()->remove_child(list);
+    make(kContextMenu, 60);
+    select_text(list->rows(), c.selected);
+    int32_t asked = -2;
+    list->context_menu = [&](int32_t row, PopupMenu& menu, Modifiers) {
+      asked = row;
+      menu.add_item(MenuItem{901, "Rename", 0, 0, 0, 0, false});
+      return true;
+    };
+    key(c.key, c.modifiers);
+    EXPECT_EQ(asked, c.menu_row);
+    bool open = window->current_menu && window->current_menu->is_open();
+    EXPECT_EQ(open, c.menu_row != -2);
+    if (!open) continue;
+    const Window* m = window->current_menu->window();
+    if (c.menu_row >= 0) {
+      // The row was brought into view and the menu opens just below it.
+      Rect r = list->rows().row_rect(c.menu_row);
+      ASSERT_GE(r.top, list->scroller().content().top);
+      ASSERT_LE(r.bottom, list->scroller().content().bottom);
+      Point below = window->content_to_screen(Point{r.left, r.bottom});
+      EXPECT_EQ(m->native.frame.top, below.y);
+      EXPECT_GT(m->native.frame.left, below.x);
+      EXPECT_LT(m->native.frame.left, below.x + 40);
+    }
+    // Return on the highlighted item sends its command to the window.
+    commands.clear();
+    platform.key(m->native.handle, code_of(Key::kDown));
+    platform.key(m->native.handle, code_of(Key::kReturn));
+    EXPECT_EQ(commands, std::vector<uint32_t>{901});
+  }
+}
+
+// [SECTION] Typing to select
+
+TEST_F(RowListTest, TypingTheFirstLettersSelectsTheFirstRowStartingWithThem) {
+  const std::vector<std::string> names = {"apple", "Banana", "berry", "Blueberry", "cherry", "\xC9" "clair", "Zed"};
+  struct Step {
+    const char* typed;
+    uint64_t pause_before;  // ms
+    const char* selected;
+  } steps[] = {
+      {"b", 0, "1"},         // the first name starting with b, case folded
+      {"l", 300, "3"},       // "bl" within the second: one prefix
+      {"u", 900, "3"},       // "blu": pauses under a second each keep the prefix
+      {"c", 1200, "4"},      // after a pause a new prefix: "c"
+      {"x", 100, "4"},       // "cx" starts no name: the selection stays
+      {"E", 1500, "5"},      // folded as the program folds names: "E" finds "Eclair" with its accent
+      {"BAN", 1500, "1"},    // several letters at once
+      {"z", 1500, "6"},
+  };
+  make(kSingleSelection | kSelectionNotices, static_cast<int32_t>(names.size()));
+  list->row_name = [&](int32_t row) { return names.at(static_cast<size_t>(row)); };
+  typed.clear();
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.typed);
+    platform.advance(s.pause_before);
+    type(s.typed);
+    EXPECT_EQ(selection_text(list->rows()), s.selected);
+  }
+  // The letters were the list's, not the key callback's.
+  EXPECT_EQ(typed, "");
+  // Control with a letter is a shortcut, not typing; a space starts no name.
+  platform.advance(1500);
+  platform.key(window->native.handle, code_of(Key::kA), kControl);
+  EXPECT_EQ(selection_text(list->rows()), "6");
+  type(" ");
+  EXPECT_EQ(selection_text(list->rows()), "6");
+  EXPECT_EQ(typed, "a ");  // both went on to the key callback
 }
 
 TEST_F(RowListTest, EnterSendsTheFirstSelectedRowWhereTheListOpensRows) {

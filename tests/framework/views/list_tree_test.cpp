@@ -219,6 +219,72 @@ TEST_F(TreeTest, ACollapseThatHidesTheSelectionPassesItToTheCollapsedNode) {
   EXPECT_EQ(tree->selected(), 0u);
 }
 
+TEST_F(TreeTest, HomeEndAndThePageKeysMoveTheSelection) {
+  make(kSelfExpanding);
+  // Enough folders under docs for a few pages.
+  tree->set_expanded(docs, true);
+  std::vector<NodeId> many;
+  for (int i = 0; i < 40; ++i) many.push_back(tree->add_node(docs, SIZE_MAX, nullptr, 40, 18));
+  const int page = tree->scroller().content().height() / 18;
+  ASSERT_GT(page, 2);
+  // Shown: volume, docs, its 40 folders, photos, 2003, 2004, music.
+  struct Case {
+    const char* name;
+    NodeId before;
+    Key key;
+    NodeId after;
+  } cases[] = {
+      {"home", many[10], Key::kHome, volume},
+      {"end", many[3], Key::kEnd, music},
+      {"page down", many[0], Key::kPageDown, many[static_cast<size_t>(page)]},
+      {"page up", many[20], Key::kPageUp, many[static_cast<size_t>(20 - page)]},
+      {"page up stops at the first node", docs, Key::kPageUp, volume},
+      {"page down stops at the last node", y2004, Key::kPageDown, music},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tree->select(c.before);
+    notices.clear();
+    key(c.key);
+    EXPECT_EQ(tree->selected(), c.after);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].first, 3u);
+    Rect r = tree->node_rect(c.after);
+    EXPECT_GE(r.top, tree->scroller().content().top);
+    EXPECT_LE(r.bottom, tree->scroller().content().bottom);
+  }
+}
+
+TEST_F(TreeTest, TypingSelectsTheFirstShownNodeStartingWithTheLetters) {
+  make(kSelfExpanding);
+  tree->node_name = [this](NodeId n) { return name(n) == "music" ? std::string("Music") : name(n); };
+  tree->select(volume);
+  struct Step {
+    const char* typed;
+    uint64_t pause_before;
+    NodeId* selected;
+  } steps[] = {
+      {"p", 0, &photos},
+      {"2", 1500, &y2003},   // a new prefix after the pause
+      {"004", 200, &y2004},  // "2004" within the second
+      {"M", 1500, &music},
+      {"d", 1500, &docs},
+      {"q", 1500, &docs},    // no folder starts with q
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.typed);
+    platform.advance(s.pause_before);
+    type(s.typed);
+    EXPECT_EQ(name(tree->selected()), name(*s.selected));
+  }
+  // A collapsed folder's subfolders are not shown, so not found.
+  tree->set_expanded(photos, false);
+  platform.advance(1500);
+  tree->select(volume);
+  type("20");
+  EXPECT_EQ(name(tree->selected()), "volume");
+}
+
 TEST_F(TreeTest, OnlyTheNodesInTheUpdateAreDrawn) {
   make(0);
   for (int i = 0; i < 5000; ++i) tree->add_node(docs, SIZE_MAX, nullptr, 40, 18);
