@@ -44,18 +44,49 @@ const FrameLayout::Box* FrameLayout::box(FramePart part) const {
   return nullptr;
 }
 
+uint8_t FrameLayout::band_edges(int32_t x, int32_t y) const {
+  using namespace frame_metric;
+  // Only a resizable frame has them (the grip says it is).
+  if (!has_grip || x < 0 || y < 0 || x >= width || y >= height) return 0;
+  bool left = x < kEdgeBand, right = x >= width - kEdgeBand;
+  bool top = y < kEdgeBand, bottom = y >= height - kEdgeBand;
+  if (!left && !right && !top && !bottom) return 0;
+  // Near a corner the band of either edge takes both (the nearer corner,
+  // on a frame too small for two).
+  int32_t reach_x = std::min(kCornerReach, width / 2), reach_y = std::min(kCornerReach, height / 2);
+  bool near_left = x < reach_x, near_right = x >= width - reach_x;
+  bool near_top = y < reach_y, near_bottom = y >= height - reach_y;
+  uint8_t edges = 0;
+  if (left || ((top || bottom) && near_left)) edges |= frame_edge::kLeft;
+  if (right || ((top || bottom) && near_right)) edges |= frame_edge::kRight;
+  if (top || ((left || right) && near_top)) edges |= frame_edge::kTop;
+  if (bottom || ((left || right) && near_bottom)) edges |= frame_edge::kBottom;
+  return edges;
+}
+
 FramePart FrameLayout::hit(int32_t x, int32_t y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return FramePart::kOutside;
   if (has_grip && grip.contains({x, y})) return FramePart::kResizeGrip;
   Rect content{insets.left, insets.top, width - insets.right, height - insets.bottom};
   if (content.contains({x, y})) return FramePart::kContent;
+  // The outermost rows resize, above the boxes; lower, the boxes come first.
+  uint8_t edges = band_edges(x, y);
+  if (edges && y < frame_metric::kEdgeBand) return FramePart::kResizeEdge;
   if (!thin && y < frame_metric::kTitleHeight)
     for (int i = 0; i < box_count; ++i) {
       const Box& b = boxes[static_cast<size_t>(i)];
       // The whole height of the title bar answers for a box.
       if (x >= b.rect.left && x < b.rect.right) return b.part;
     }
-  return FramePart::kDrag;
+  return edges ? FramePart::kResizeEdge : FramePart::kDrag;
+}
+
+uint8_t FrameLayout::resize_edges(int32_t x, int32_t y) const {
+  switch (hit(x, y)) {
+    case FramePart::kResizeGrip: return frame_edge::kRight | frame_edge::kBottom;
+    case FramePart::kResizeEdge: return band_edges(x, y);
+    default: return 0;
+  }
 }
 
 }  // namespace vh

@@ -1,5 +1,5 @@
 // The geometry of a window frame: style flags, insets, the title bar and
-// its boxes, the resize grip. One table of metrics serves both hit testing
+// its boxes, the resize grip and edges. One table of metrics serves both hit testing
 // and drawing, so what is drawn is what answers the mouse.
 #pragma once
 
@@ -27,7 +27,12 @@ inline constexpr uint32_t kThinFrame = 10;
 }  // namespace window_style
 
 // Parts of a frame, by hit testing.
-enum class FramePart { kContent, kDrag, kCloseBox, kMenuBox, kZoomBox, kMinimiseBox, kResizeGrip, kOutside };
+enum class FramePart { kContent, kDrag, kCloseBox, kMenuBox, kZoomBox, kMinimiseBox, kResizeGrip, kResizeEdge, kOutside };
+
+// The edges a resize moves, as a set.
+namespace frame_edge {
+inline constexpr uint8_t kLeft = 1, kTop = 2, kRight = 4, kBottom = 8;
+}  // namespace frame_edge
 
 struct Insets {
   int32_t left = 6, top = 22, right = 6, bottom = 6;
@@ -42,6 +47,9 @@ inline constexpr int32_t kBoxTop = 3;        // boxes stand from y 3 to 18
 inline constexpr int32_t kBoxBottom = 19;
 inline constexpr int32_t kGrip = 21;         // the resize grip's square
 inline constexpr int32_t kTitleGap = 4;      // between a box and the title's limit
+inline constexpr int32_t kEdgeBand = 4;      // along each edge of a resizable frame, presses resize
+inline constexpr int32_t kCornerReach = 16;  // this near a corner, an edge's band moves both edges
+inline constexpr int32_t kTitleReach = 40;   // the title bar keeps this much on a work area, sideways
 }  // namespace frame_metric
 
 // A title-bar box: present when its style flag is set (or, for the
@@ -80,8 +88,16 @@ struct FrameLayout {
   int32_t title_left = 0, title_right = 0;
 
   const Box* box(FramePart part) const;
-  // The part under (x, y), relative to the frame's top-left.
+  // The part under (x, y), relative to the frame's top-left. A frame with
+  // a resize grip is resizable: a band along its edges resizes too (where
+  // it crosses a title-bar box, only its top rows).
   FramePart hit(int32_t x, int32_t y) const;
+  // The edges a press at (x, y) resizes (the grip: right and bottom); none
+  // where the press does not resize.
+  uint8_t resize_edges(int32_t x, int32_t y) const;
+
+ private:
+  uint8_t band_edges(int32_t x, int32_t y) const;
 };
 
 Insets insets_for_style(uint32_t style);

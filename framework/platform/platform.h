@@ -46,6 +46,7 @@ struct PlatformEvent {
     kExposed,       // the window's picture must be shown again
     kDropFiles,
     kQuitRequest,   // the platform asks the program to quit
+    kScreenChanged, // monitors came, went or changed size (no window)
   };
   Type type = kMouseMove;
   NativeHandle window = 0;

@@ -221,6 +221,9 @@ void SdlPlatform::handle(const SDL_Event& e) {
     case SDL_QUIT:
       p.type = PlatformEvent::kQuitRequest;
       break;
+    case SDL_DISPLAYEVENT:
+      p.type = PlatformEvent::kScreenChanged;
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       p.type = e.type == SDL_MOUSEBUTTONDOWN ? PlatformEvent::kMouseDown : PlatformEvent::kMouseUp;
@@ -317,7 +320,7 @@ void SdlPlatform::handle(const SDL_Event& e) {
     default:
       return;  // the wake-up event and everything else
   }
-  if (!p.window && p.type != PlatformEvent::kQuitRequest) {
+  if (!p.window && p.type != PlatformEvent::kQuitRequest && p.type != PlatformEvent::kScreenChanged) {
     // Pointer events over no window of ours still matter to a held press.
     bool pointer = p.type == PlatformEvent::kMouseUp || p.type == PlatformEvent::kMouseMove;
     if (!pointer) return;

@@ -160,7 +160,9 @@ void Window::set_content_bounds(const Rect& content) {
   const Insets& in = native.insets;
   int32_t w = std::clamp(content.width(), native.min_width, native.max_width);
   int32_t h = std::clamp(content.height(), native.min_height, native.max_height);
-  Rect frame{content.left - in.left, content.top - in.top, content.left + w + in.right, content.top + h + in.bottom};
+  // Wherever it is asked to go, the title bar stays within reach.
+  Rect frame = layer_.reachable_frame(
+      {content.left - in.left, content.top - in.top, content.left + w + in.right, content.top + h + in.bottom});
   if (frame == native.frame) return;
   bool resized = frame.width() != native.frame.width() || frame.height() != native.frame.height();
   native.frame = frame;

@@ -75,8 +75,9 @@ class Window : public ChildList {
   void show(bool show);
   bool shown() const { return native.state != kNativeHidden; }
   Rect content_bounds() const;  // on the screen
-  // Sets the content rectangle on the screen, within the size limits; the
-  // root view is laid out again at once.
+  // Sets the content rectangle on the screen, within the size limits and
+  // moved if need be so that the title bar stays within reach (see
+  // WindowLayer::reachable_frame); the root view is laid out again at once.
   void set_content_bounds(const Rect& content);
   void set_size_limits(int32_t min_w, int32_t min_h, int32_t max_w, int32_t max_h);
   const std::string& title() const { return native.title; }

@@ -145,6 +145,10 @@ void WindowLayer::on_event(const PlatformEvent& e) {
     request_quit();
     return;
   }
+  if (e.type == PlatformEvent::kScreenChanged) {
+    keep_windows_reachable();
+    return;
+  }
   Window* w = window_of(e.window);
   // A release or a move may be reported for no window of ours (the pointer
   // is over the desktop): they still belong to the press.

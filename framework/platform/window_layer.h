@@ -40,10 +40,12 @@ struct DragState {
   Point start{};            // the press on the screen
   Rect start_frame{};       // the window's frame at the press
   FramePart box = FramePart::kOutside;
+  uint8_t edges = 0;        // a resize: the edges that move (frame_edge)
 };
 
 // Cursor numbers.
-inline constexpr int kCursorArrow = 0, kCursorResizeDiagonal = 10;
+inline constexpr int kCursorArrow = 0, kCursorResizeSideways = 8, kCursorResizeUpDown = 9,
+                     kCursorResizeDiagonal = 10, kCursorResizeOtherDiagonal = 11;
 
 class WindowLayer {
  public:
@@ -84,8 +86,15 @@ class WindowLayer {
   // overlaps most, else the one closest to it.
   Rect work_area_near(const Rect& r) const;
   // Puts a window back at a frame saved earlier: on the monitor nearest to
-  // it, moved and if need be shrunk to lie wholly inside its work area.
+  // it, moved and if need be shrunk to lie wholly inside its work area. A
+  // cascading window not shown yet steps off the corners of shown windows.
   void restore_frame(Window* window, const Rect& saved_frame);
+  // A frame moved, if need be, so that its title bar can be reached: its
+  // height wholly on the work area nearest to it, and at least
+  // frame_metric::kTitleReach pixels of its width.
+  Rect reachable_frame(const Rect& frame) const;
+  // Every window brought back within reach (the monitors changed).
+  void keep_windows_reachable();
 
   // The minimised-window list.
   void minimise(Window* window);
@@ -125,6 +134,11 @@ class WindowLayer {
   void pointer_left(Window* w);
   void hover(Window* w, Point screen, const MouseEvent& base);
   void end_content_press(Window* w, uint8_t button);
+  void resize_to(const DragState& d, Point screen);
+  // [SECTION] Placement (window_placement.cpp)
+  // The frame stepped down and right off the corners of shown windows,
+  // back to the top-left of `inner` when a step would leave it.
+  Rect cascade(const Rect& frame, const Insets& insets, const Rect& inner, const Window* ignore) const;
   // [SECTION] Keys (window_layer.cpp)
   void key(Window* w, const PlatformEvent& e);
   bool window_keys(Window* w, const KeyEvent& k);

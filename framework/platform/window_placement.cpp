@@ -64,22 +64,32 @@ Rect WindowLayer::place_frame(const Rect& requested, uint32_t style, const Windo
     case 9: x = inner.right - w, y = inner.bottom - h; break;
     default: pull_inside(); break;
   }
-  if (style & window_style::kCascade) {
-    std::vector<Point> corners;
-    for (const auto& other : windows_) {
-      if (other.get() == ignore || !other->shown()) continue;
-      corners.push_back({other->native.frame.left, other->native.frame.top});
-      if (corners.size() == 16) break;
-    }
-    for (int moves = 0; moves < 8; ++moves) {
-      bool taken = std::any_of(corners.begin(), corners.end(), [&](Point p) { return p.x == x && p.y == y; });
-      if (!taken) break;
-      if (x + in.left + w > inner.right || y + in.top + h > inner.bottom) break;
-      x += in.left;
-      y += in.top;
-    }
+  Rect frame{x, y, x + w, y + h};
+  if (style & window_style::kCascade) frame = cascade(frame, in, inner, ignore);
+  return frame;
+}
+
+Rect WindowLayer::cascade(const Rect& frame, const Insets& in, const Rect& inner, const Window* ignore) const {
+  std::vector<Point> corners;
+  for (const auto& other : windows_) {
+    if (other.get() == ignore || !other->shown()) continue;
+    corners.push_back({other->native.frame.left, other->native.frame.top});
   }
-  return {x, y, x + w, y + h};
+  auto taken = [&](Point p) {
+    return std::any_of(corners.begin(), corners.end(), [p](Point c) { return c.x == p.x && c.y == p.y; });
+  };
+  Rect f = frame;
+  // Each step finds a corner free or takes one more of them in turn: more
+  // steps than corners are never needed, unless the frame is too large to
+  // step at all.
+  for (size_t moves = 0; moves <= corners.size() && taken({f.left, f.top}); ++moves) {
+    Rect next = f.offset(in.left, in.top);
+    if (next.right > inner.right || next.bottom > inner.bottom)
+      next = f.offset(inner.left - f.left, inner.top - f.top);
+    if (next == f) break;
+    f = next;
+  }
+  return f;
 }
 
 void WindowLayer::restore_frame(Window* window, const Rect& saved) {
@@ -93,7 +103,28 @@ void WindowLayer::restore_frame(Window* window, const Rect& saved) {
   int32_t h = std::min(saved.height(), std::max(inner.height(), in.top + in.bottom + 16));
   int32_t x = std::clamp(saved.left, inner.left, std::max(inner.left, inner.right - w));
   int32_t y = std::clamp(saved.top, inner.top, std::max(inner.top, inner.bottom - h));
-  window->set_content_bounds({x + in.left, y + in.top, x + w - in.right, y + h - in.bottom});
+  Rect frame{x, y, x + w, y + h};
+  if ((window->native.style & window_style::kCascade) && !window->shown()) frame = cascade(frame, in, inner, window);
+  window->set_content_bounds({frame.left + in.left, frame.top + in.top, frame.right - in.right, frame.bottom - in.bottom});
+}
+
+Rect WindowLayer::reachable_frame(const Rect& frame) const {
+  int32_t title = std::min(frame_metric::kTitleHeight, std::max(frame.height(), 1));
+  int32_t reach = std::min(frame_metric::kTitleReach, std::max(frame.width(), 1));
+  Rect area = work_area_near({frame.left, frame.top, frame.right, frame.top + title});
+  // Vertically the whole title bar, sideways a good part of it.
+  int32_t y = std::clamp(frame.top, area.top, std::max(area.top, area.bottom - title));
+  int32_t x = std::clamp(frame.left, area.left + reach - frame.width(), std::max(area.left, area.right - reach));
+  return frame.offset(x - frame.left, y - frame.top);
+}
+
+void WindowLayer::keep_windows_reachable() {
+  for (const auto& w : windows_) {
+    Rect f = reachable_frame(w->native.frame);
+    if (f == w->native.frame) continue;
+    const Insets& in = w->native.insets;
+    w->set_content_bounds({f.left + in.left, f.top + in.top, f.right - in.right, f.bottom - in.bottom});
+  }
 }
 
 }  // namespace vh

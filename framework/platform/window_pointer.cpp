@@ -1,5 +1,6 @@
 // The mouse in the window layer: presses, moves and releases, by the drag
-// state of the press the mouse holds; hovering; the wheel.
+// state of the press the mouse holds (moving a window by its title bar,
+// resizing it by its edges, corners and grip); hovering; the wheel.
 //
 // Every pointer event is first turned into a point on the screen (the
 // window it was reported for, plus its frame's corner), because a held
@@ -34,16 +35,50 @@ FramePart part_at(const Window* w, Point screen) {
   return w->hit(screen.x - w->native.frame.left, screen.y - w->native.frame.top);
 }
 
-// A resize drag: the content's bottom-right corner travels with the pointer.
-void resize_to(const DragState& d, Point screen) {
-  Window* w = d.window;
-  const Insets& in = w->native.insets;
-  const Rect& f = d.start_frame;
-  int32_t dx = screen.x - d.start.x, dy = screen.y - d.start.y;
-  w->set_content_bounds({f.left + in.left, f.top + in.top, f.right - in.right + dx, f.bottom - in.bottom + dy});
+// The cursor over edges that a press would resize.
+int cursor_for_edges(uint8_t edges) {
+  using namespace frame_edge;
+  bool sideways = edges & (kLeft | kRight), up_down = edges & (kTop | kBottom);
+  if (sideways && up_down) {
+    bool falling = (edges & kLeft) == ((edges & kTop) ? kLeft : 0);  // top-left or bottom-right
+    return falling ? kCursorResizeDiagonal : kCursorResizeOtherDiagonal;
+  }
+  if (sideways) return kCursorResizeSideways;
+  if (up_down) return kCursorResizeUpDown;
+  return kCursorArrow;
 }
 
 }  // namespace
+
+// A resize drag: the edges held travel with the pointer, within the
+// window's size limits (the opposite edges stay); the top edge stays on the
+// work area, between its top and a title bar's height above its bottom,
+// and the side edges keep a good part of the title bar on it.
+void WindowLayer::resize_to(const DragState& d, Point screen) {
+  using namespace frame_edge;
+  Window* w = d.window;
+  const NativeWindow& n = w->native;
+  const Insets& in = n.insets;
+  const Rect& f = d.start_frame;
+  int32_t dx = screen.x - d.start.x, dy = screen.y - d.start.y;
+  Rect area = work_area_near({f.left, f.top, f.right, f.top + frame_metric::kTitleHeight});
+  Rect c{f.left + in.left, f.top + in.top, f.right - in.right, f.bottom - in.bottom};
+  Rect r = c;
+  if (d.edges & kLeft) {
+    int32_t left = std::min(c.left + dx, area.right - frame_metric::kTitleReach + in.left);
+    r.left = std::clamp(left, c.right - n.max_width, c.right - n.min_width);
+  }
+  if (d.edges & kRight) {
+    int32_t right = std::max(c.right + dx, area.left + frame_metric::kTitleReach - in.right);
+    r.right = std::clamp(right, c.left + n.min_width, c.left + n.max_width);
+  }
+  if (d.edges & kTop) {
+    int32_t top = std::clamp(f.top + dy, area.top, std::max(area.top, area.bottom - frame_metric::kTitleHeight));
+    r.top = std::clamp(top + in.top, c.bottom - n.max_height, c.bottom - n.min_height);
+  }
+  if (d.edges & kBottom) r.bottom = std::clamp(c.bottom + dy, c.top + n.min_height, c.top + n.max_height);
+  w->set_content_bounds(r);
+}
 
 void WindowLayer::hand_press_to(Window* popup) {
   if (!button_held_ || !popup) return;
@@ -117,8 +152,10 @@ void WindowLayer::press_frame(Window* w, FramePart part, const PlatformEvent& e,
       drag_.kind = DragState::Kind::kMove;
       return;
     case FramePart::kResizeGrip:
+    case FramePart::kResizeEdge:
       drag_.kind = DragState::Kind::kResize;
-      set_cursor(kCursorResizeDiagonal);
+      drag_.edges = w->frame_layout().resize_edges(screen.x - w->native.frame.left, screen.y - w->native.frame.top);
+      set_cursor(cursor_for_edges(drag_.edges));
       return;
     case FramePart::kMenuBox:
       // The menu opens at the pointer and takes the press over; a press
@@ -145,7 +182,8 @@ void WindowLayer::move(Window* w, const PlatformEvent& e) {
   int32_t dx = screen.x - drag_.start.x, dy = screen.y - drag_.start.y;
   switch (drag_.kind) {
     case DragState::Kind::kMove: {
-      Rect f = drag_.start_frame.offset(dx, dy);
+      Rect f = reachable_frame(drag_.start_frame.offset(dx, dy));
+      if (f == holder->native.frame) return;
       holder->native.frame = f;
       platform_.set_window_frame(holder->native.handle, f);
       return;
@@ -174,7 +212,8 @@ void WindowLayer::move(Window* w, const PlatformEvent& e) {
 
 void WindowLayer::hover(Window* w, Point screen, const MouseEvent& m) {
   FramePart part = part_at(w, screen);
-  int cursor = part == FramePart::kResizeGrip ? kCursorResizeDiagonal : kCursorArrow;
+  int cursor = cursor_for_edges(
+      w->frame_layout().resize_edges(screen.x - w->native.frame.left, screen.y - w->native.frame.top));
   if (cursor != cursor_) set_cursor(cursor);
   if (part != FramePart::kContent) {
     if (under_mouse_ == w) pointer_left(w);
@@ -218,7 +257,7 @@ void WindowLayer::release(Window* w, const PlatformEvent& e) {
     case DragState::Kind::kMove: {
       // Where the button comes up counts, whether or not a move reached
       // that point first.
-      Rect f = d.start_frame.offset(screen.x - d.start.x, screen.y - d.start.y);
+      Rect f = reachable_frame(d.start_frame.offset(screen.x - d.start.x, screen.y - d.start.y));
       if (f != holder->native.frame) {
         holder->native.frame = f;
         platform_.set_window_frame(holder->native.handle, f);

@@ -13,7 +13,6 @@
 
 namespace vh {
 namespace {
-constexpr int kCursorResizeSideways = 8, kCursorResizeUpDown = 9;
 constexpr uint8_t kAlwaysNotify = 0x40;
 }  // namespace
 

@@ -462,9 +462,10 @@ TEST_F(BrowserTest, SavedDefaultsOpenLaterBrowsersAndSurviveARestart) {
   b.list()->header()->set_width(kBrowserName, 333);
   Rect frame = b.window()->native.frame;
   browser_command(b, command::kBrowserSaveFrame);
-  // A browser already open keeps its own; the next one starts with these.
+  // A browser already open keeps its own; the next one starts with these,
+  // stepped off the open one's corner.
   BrowserWindow& other = open("Other");
-  EXPECT_EQ(other.window()->native.frame, frame);
+  EXPECT_EQ(other.window()->native.frame, frame.offset(6, 22));
   EXPECT_EQ(other.tree()->bounds.width(), 150);
   EXPECT_EQ(other.list()->header()->column(kBrowserName).width, 333);
   app->quit();
@@ -473,6 +474,46 @@ TEST_F(BrowserTest, SavedDefaultsOpenLaterBrowsersAndSurviveARestart) {
   EXPECT_EQ(later.window()->native.frame, frame);
   EXPECT_EQ(later.tree()->bounds.width(), 150);
   EXPECT_EQ(later.list()->header()->column(kBrowserName).width, 333);
+}
+
+TEST_F(BrowserTest, NewBrowsersCascadeFromTheSavedFrameAndWrapAtTheWorkArea) {
+  put_catalog("Third", "Third/\n  y.txt\n");
+  start_with_disk();
+  struct Case {
+    const char* what;
+    Rect saved;                // the browser frame saved
+    std::vector<Point> corners;  // where three browsers opened one after another go
+  } cases[] = {
+      // The first at the saved frame, each next one step down and right.
+      {"room to step", {100, 100, 728, 502}, {{100, 100}, {106, 122}, {112, 144}}},
+      // A step would leave the work area (1280 by 800, 10 pixels kept
+      // free): back to its top-left, then on from there.
+      {"at the bottom", {600, 380, 1228, 782}, {{600, 380}, {10, 10}, {16, 32}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BrowserWindow& first = open("Disk");
+    Rect content = first.window()->content_bounds();
+    const Insets& in = first.window()->native.insets;
+    first.window()->set_content_bounds({c.saved.left + in.left, c.saved.top + in.top, c.saved.right - in.right,
+                                        c.saved.bottom - in.bottom});
+    browser_command(first, command::kBrowserSaveFrame);
+    first.window()->set_content_bounds(content);
+    browser_command(first, command::kBrowserClose);
+    std::vector<Point> corners;
+    for (const char* name : {"Disk", "Other", "Third"}) {
+      Rect f = open(name).window()->native.frame;
+      EXPECT_EQ(f.width(), c.saved.width());
+      EXPECT_EQ(f.height(), c.saved.height());
+      corners.push_back({f.left, f.top});
+    }
+    ASSERT_EQ(corners.size(), c.corners.size());
+    for (size_t i = 0; i < corners.size(); ++i) {
+      EXPECT_EQ(corners[i].x, c.corners[i].x) << "browser " << i;
+      EXPECT_EQ(corners[i].y, c.corners[i].y) << "browser " << i;
+    }
+    for (const char* name : {"Disk", "Other", "Third"}) browser_command(*app->browser(number_of(name)), command::kBrowserClose);
+  }
 }
 
 TEST_F(BrowserTest, SmallIconsAndTheZoomBox) {

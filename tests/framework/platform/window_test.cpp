@@ -221,7 +221,8 @@ TEST_F(WindowTest, FrameHitGeometry) {
   EXPECT_EQ(w->hit(W - 3, 5), FramePart::kMinimiseBox);
   EXPECT_EQ(w->hit(100, 5), FramePart::kDrag);
   EXPECT_EQ(w->hit(100, 50), FramePart::kContent);
-  EXPECT_EQ(w->hit(2, 50), FramePart::kDrag);
+  EXPECT_EQ(w->hit(2, 50), FramePart::kResizeEdge);  // the band along a resizable frame's edges
+  EXPECT_EQ(w->hit(4, 50), FramePart::kDrag);
   EXPECT_EQ(w->hit(W - 1, H - 1), FramePart::kResizeGrip);
   EXPECT_EQ(w->hit(W, 5), FramePart::kOutside);
   Window* thin = layer.create_window({0, 0, 50, 50}, 10u << 22, "");
