@@ -128,12 +128,18 @@ class MenuView : public View {
     } else if ((e.code == Key::kReturn || e.code == Key::kKeypadEnter) && highlighted >= 0) {
       menu_.choose(static_cast<size_t>(highlighted), e.modifiers);
     } else if ((e.code == Key::kUp || e.code == Key::kDown) && n > 0) {
-      int step = e.code == Key::kDown ? 1 : -1, row = highlighted;
-      for (int tries = 0; tries < n; ++tries) {
+      // From no highlight, Down starts at the first item and Up at the
+      // last; separators and disabled items are passed over, and a menu
+      // with nothing to choose highlights nothing.
+      int step = e.code == Key::kDown ? 1 : -1;
+      int row = highlighted >= 0 ? highlighted : (step > 0 ? -1 : n);
+      bool found = false;
+      for (int tries = 0; tries < n && !found; ++tries) {
         row = (row + step + n) % n;
         const MenuItem& item = menu_.items()[static_cast<size_t>(row)];
-        if (!item.separator && !(item.flags & kMenuItemDisabled)) break;
+        found = !item.separator && !(item.flags & kMenuItemDisabled);
       }
+      if (!found) return;
       highlight(row);
       // Keep the highlighted item in view.
       size_t r = static_cast<size_t>(row);

@@ -7,6 +7,7 @@
 #include "tests/framework/platform/control_pictures.h"
 
 #include <cstring>
+#include <functional>
 
 #include "framework/platform/alert.h"
 #include "framework/platform/headless_platform.h"
@@ -751,6 +752,49 @@ TEST_F(MenuFixture, F10AndAltSpaceOpenTheWindowMenuBelowItsBoxForTheKeys) {
   plain->set_root(make_container({0, 0, 200, 100}, creation::kVisible));
   platform.key(plain->native.handle, code_of(Key::kF10));
   EXPECT_EQ(plain->current_menu, nullptr);
+}
+
+TEST_F(MenuFixture, ArrowKeysFromNoHighlightGoToTheFirstOrLastItemThatCanBeChosen) {
+  // Items: a disabled one, "B", a separator, "D".
+  auto build = [](Window*, PopupMenu& m) {
+    m.add_item(MenuItem{501, "A", 0, kMenuItemDisabled, 0, 0, false});
+    m.add_item(MenuItem{502, "B", 0, 0, 0, 0, false});
+    m.add_item(MenuItem{0, "", 0, 0, 0, 0, true});
+    m.add_item(MenuItem{504, "D", 0, 0, 0, 0, false});
+  };
+  auto none = [](Window*, PopupMenu& m) {
+    m.add_item(MenuItem{601, "A", 0, kMenuItemDisabled, 0, 0, false});
+    m.add_item(MenuItem{0, "", 0, 0, 0, 0, true});
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Window*, PopupMenu&)> items;
+    std::vector<Key> keys;
+    std::vector<uint32_t> chosen;
+  } cases[] = {
+      {"Down", build, {Key::kDown}, {502}},
+      {"Up", build, {Key::kUp}, {504}},
+      {"Up twice", build, {Key::kUp, Key::kUp}, {502}},
+      {"Down wraps", build, {Key::kDown, Key::kDown, Key::kDown}, {502}},
+      {"nothing to choose", none, {Key::kDown}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window* w = layer.create_window({100, 100, 300, 200}, window_style::kMenuBox | window_style::kShowNow, "Menus");
+    w->set_root(make_container({0, 0, 200, 100}, creation::kVisible));
+    w->context_menu_builder = c.items;
+    std::vector<uint32_t> commands;
+    layer.command_dispatcher = [&](Window*, const Notice& n) { commands.push_back(n.command); };
+    layer.activate(w);
+    platform.key(w->native.handle, code_of(Key::kF10));
+    ASSERT_TRUE(w->current_menu && w->current_menu->is_open());
+    const Window* m = w->current_menu->window();
+    for (Key k : c.keys) platform.key(m->native.handle, code_of(k));
+    platform.key(m->native.handle, code_of(Key::kReturn));
+    EXPECT_EQ(commands, c.chosen);
+    if (w->current_menu->is_open()) platform.key(m->native.handle, code_of(Key::kEscape));
+    layer.destroy_window(w);
+  }
 }
 
 }  // namespace
