@@ -27,6 +27,18 @@ wait_line() {
   done
   return 1
 }
+# Puts keysyms on spare key codes of the server's keyboard map for the whole
+# run, as a layout with those keys would have them. `xdotool type` of a
+# character the map lacks remaps a key for a moment and puts it back; a busy
+# program reads the map when it handles the change, possibly after it was
+# put back, and sees another character.
+map_keysyms() {
+  local code=249
+  for sym in "$@"; do
+    xmodmap -e "keycode $code = $sym" || fail "xmodmap could not map $sym"
+    code=$((code + 1))
+  done
+}
 # Later waits count only the lines that come from now on.
 mark() { from=$(wc -l < "$work/log"); }
 # The last output line matching a pattern.

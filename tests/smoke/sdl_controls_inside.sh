@@ -18,7 +18,9 @@ cx=$((X + 6)) cy=$((Y + 22))
 xdotool mousemove $((cx + 100)) $((cy + 23)) click 1
 xdotool type "Ab!"
 wait_line "^text 41 62 21$" || fail "typing 'Ab!' did not give 41 62 21"
-xdotool type "é"
+# é is a key of this layout (see map_keysyms).
+map_keysyms eacute
+xdotool key eacute
 if wait_line "^text 41 62 21 e9$"; then
   echo "text: 'Ab!é' typed into the text box arrived as 41 62 21 e9"
 else

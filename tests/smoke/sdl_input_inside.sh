@@ -11,6 +11,7 @@ source "$(dirname "$0")/probe_lib.sh"
 
 start() {
   : > "$work/log"
+  from=0
   "$probe" "$1" > "$work/log" 2>&1 & pid=$!
 }
 
@@ -80,10 +81,16 @@ win=$(find_window "Probe Text")
 wait_line "^ready" || fail "the text probe did not start"
 content_origin "$win"
 xdotool mousemove $((cx + 50)) $((cy + 50))
+# ü, Ω and the dead acute are keys of this layout; each character is seen
+# before the next key goes.
+map_keysyms udiaeresis Greek_OMEGA dead_acute
 xdotool key shift+1 shift+slash a KP_7 dead_acute e
-xdotool type "ü"
-wait_line "char 252" || true
-xdotool type "Ω"
+wait_line "char 233$" || fail "a dead acute then e did not give character 233"
+xdotool key udiaeresis
+wait_line "char 252$" || fail "ü did not give character 252"
+mark
+xdotool key Greek_OMEGA
+wait_line "^beep" || fail "Ω (not in Windows-1252) gave no beep"
 xdotool key Return
 wait_line "key 113 char 13" || fail "Return did not arrive"
 check_char() {  # key code, character, what
@@ -94,8 +101,6 @@ check_char 105 63 "Shift+/"
 check_char 65 97 "a"
 check_char 23 55 "keypad 7"
 check_char 69 233 "a dead acute then e"
-grep -qE "^key [0-9]+ char 252\$" "$work/log" || fail "ü did not give character 252"
-grep -qE "^beep" "$work/log" || fail "Ω (not in Windows-1252) gave no beep"
 grep -qE "char (937|169)\$" "$work/log" && fail "Ω was not dropped"
 echo "text: $(grep -cE '^key' "$work/log") key-downs: $(grep -oE 'char [0-9]+' "$work/log" | tr '\n' ' ')"
 stop
