@@ -312,7 +312,8 @@ void ResultsWindow::set_list_font(uint8_t font) {
 
 void ResultsWindow::zoom() {
   Rect content = window_->content_bounds();
-  int64_t height = list_->rows().rows_height() + kZoomExtra;
+  // The list lies below the strip: its rows with its header, bars and border.
+  int64_t height = kStripHeight + list_->fitting_height();
   // Many rows: as far down as the screen's work area goes, so the frame's
   // bottom and its grip stay where the user can reach them.
   const Rect frame = window_->native.frame;

@@ -32,8 +32,9 @@ inline constexpr int32_t kWidth = 600, kHeight = 350;
 inline constexpr int32_t kMinSize = 100, kMaxSize = 32767;
 // The strip above the list: the selected result's icon and its path.
 inline constexpr int32_t kStripHeight = 43;
-// Zooming fits the list: its rows plus this, at least kZoomMinHeight high.
-inline constexpr int32_t kZoomExtra = 34, kZoomMinHeight = 150;
+// Zooming fits the strip and the list, every row shown without scrolling
+// (as far as the screen allows), at least kZoomMinHeight high.
+inline constexpr int32_t kZoomMinHeight = 150;
 // Catalog names longer than this are cut in the path line.
 inline constexpr size_t kPathCatalogName = 60;
 inline constexpr const char* kTitle = "Search Results";

@@ -237,15 +237,30 @@ TEST_F(ResultsTest, CloseAndEscapeHideTheWindow) {
 }
 
 TEST_F(ResultsTest, TheZoomBoxFitsTheRows) {
-  search("beach");
   Window* w = results().window();
   w->box_handler(w, 0, 0);
   EXPECT_EQ(w->content_bounds().width(), 600);
-  EXPECT_EQ(w->content_bounds().height(), 150);  // two rows: the least height
-  search("a");
-  size_t n = results().results().size();
+  EXPECT_EQ(w->content_bounds().height(), 150);  // no rows: the least height
+  search("beach");
+  ASSERT_EQ(results().results().size(), 2u);
   w->box_handler(w, 0, 0);
-  EXPECT_EQ(w->content_bounds().height(), std::max<int32_t>(150, static_cast<int32_t>(n) * 34 + 34));
+  EXPECT_EQ(w->content_bounds().height(), 43 + 2 * 34 + 41);
+  search("a");
+  const int32_t n = static_cast<int32_t>(results().results().size());
+  ASSERT_GE(n, 4);
+  w->box_handler(w, 0, 0);
+  // The strip (43), then the list: its rows, its header (20), its horizontal
+  // bar (15) and its border (3 above and below).
+  EXPECT_EQ(w->content_bounds().height(), 43 + n * 34 + 41);
+  // Every row shows whole, with nothing to scroll.
+  ListView* list = results().list();
+  EXPECT_EQ(list->scroller().max_y(), 0);
+  EXPECT_EQ(list->scroller().content().bottom, list->rows().row_rect(n - 1).bottom);
+  // Small icons too.
+  results().set_small_icons(true);
+  w->box_handler(w, 0, 0);
+  EXPECT_EQ(w->content_bounds().height(), 43 + n * 18 + 41);
+  EXPECT_EQ(list->scroller().max_y(), 0);
 }
 
 TEST_F(ResultsTest, ZoomingManyRowsKeepsTheWindowOnTheScreen) {
