@@ -207,7 +207,7 @@ class Application {
   // A catalog file that could not be read: the catalog-load error window.
   void report_load_error(const StoredName& name, const SError& error);
   void job_finished(CatalogingWindow& job, CatalogRow* row);
-  // Closes what a row holds open (its dialog and alert).
+  // Closes what a row holds open (its browser, dialogs and alert).
   void close_row_windows(uint16_t catalog);
   void close_rename_dialog(uint16_t catalog);
   void close_delete_alert(uint16_t catalog);
@@ -236,6 +236,8 @@ class Application {
   void results_export_done(Window* dialog_window, uint32_t value);
   // `made_new`: the save dialog made the file (a failed export removes it).
   void start_export(std::unique_ptr<ExportJob> job, const std::string& what, bool made_new);
+  // The export dialog of a catalog whose row goes (deleted or replaced).
+  void close_catalog_export_dialog(uint16_t catalog);
   void close_export_dialogs();
   // The catalogs folder, which no export writes into.
   std::string protected_folder() const;

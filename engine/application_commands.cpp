@@ -346,6 +346,7 @@ void Application::close_row_windows(uint16_t catalog) {
   close_browser(catalog);
   close_rename_dialog(catalog);
   close_delete_alert(catalog);
+  close_catalog_export_dialog(catalog);
   row_windows_.erase(catalog);
 }
 

@@ -61,6 +61,10 @@ void Application::open_catalog_export_dialog(uint16_t catalog) {
   export_names_[catalog] = {row->name, row->name_encoding};
   export_dialogs_[catalog] = save_file_dialog(layer_, nullptr, nullptr, command::kExportCatalogSave,
                                               row->name + ".txt", row->name_encoding, {}, kTextType, kSaveFlags);
+  // The row's entry among the windows rows hold: whatever removes the row
+  // (deleting it, replacing its catalog, from here or from outside) closes
+  // the dialog with the row's other windows.
+  row_windows_[catalog];
   if (trace) trace("export dialog " + row->name);
 }
 
@@ -170,6 +174,16 @@ void Application::start_export(std::unique_ptr<ExportJob> job, const std::string
           ReportError(*error);
         }
       }));
+}
+
+void Application::close_catalog_export_dialog(uint16_t catalog) {
+  auto it = export_dialogs_.find(catalog);
+  if (it == export_dialogs_.end()) return;
+  FileDialog* dialog = it->second;
+  export_dialogs_.erase(it);
+  export_names_.erase(catalog);
+  dispose_dialog(dialog);
+  if (trace) trace("export dialog closed");
 }
 
 void Application::close_export_dialogs() {

@@ -76,6 +76,7 @@ CatalogsWindow::CatalogsWindow(WindowLayer& layer, CatalogRows& rows) : layer_(l
   list->flags |= view_flag::kCanFocus;
   list->view_class = &multi_column_list_class();
   list->layout();
+  list->set_empty_text(kEmptyHint);
   list->dropped = [this](const DroppedData& data) {
     if (on_drop) on_drop(data);
   };
@@ -204,8 +205,8 @@ void CatalogsWindow::set_small_icons(bool small) {
 
 void CatalogsWindow::zoom() {
   Rect content = window_->content_bounds();
-  int64_t height = list_->rows().rows_height() + kZoomExtra;
-  height = std::clamp<int64_t>(height, kZoomMinHeight, kMaxSize);
+  // The list fills the window: its rows with its header, bars and border.
+  int64_t height = std::clamp<int64_t>(list_->fitting_height(), kZoomMinHeight, kMaxSize);
   int32_t width = std::max(content.width(), kWidth);
   window_->set_content_bounds({content.left, content.top, content.left + width,
                                content.top + static_cast<int32_t>(height)});

@@ -21,9 +21,11 @@ class DroppedData;
 namespace catalogs_window {
 inline constexpr int32_t kWidth = 464, kHeight = 410;
 inline constexpr int32_t kMinWidth = 100, kMinHeight = 64, kMaxSize = 32767;
-// Zooming fits the list: its rows plus this, at least kZoomMinHeight high
-// and kWidth wide.
-inline constexpr int32_t kZoomExtra = 34, kZoomMinHeight = 150;
+// Zooming fits the list: every row shows without scrolling, the window at
+// least kZoomMinHeight high and kWidth wide.
+inline constexpr int32_t kZoomMinHeight = 150;
+// Shown in the list while there is no catalog.
+inline constexpr const char* kEmptyHint = "No catalogs yet. Choose Add... (Ctrl+K) or drop a folder here.";
 }  // namespace catalogs_window
 
 class CatalogsWindow {

@@ -92,6 +92,7 @@ ResultsWindow::ResultsWindow(WindowLayer& layer, CatalogRows& rows) : layer_(lay
   strip_ = static_cast<Strip*>(root->adopt(std::move(strip)));
   icon_view_ = static_cast<SmallIcon*>(root->adopt(make_small_icon({5, 5, 37, 37}, creation::kVisible, 0)));
   path_ = static_cast<Label*>(root->adopt(make_label({45, 5, kWidth - 5, 37}, creation::kVisible, "")));
+  path_->one_line = true;
 
   auto list = make_multi_column_list({0, kStripHeight, kWidth, kHeight}, creation::kVisible, command::kResultsChoose,
                                      scroller_option::kVerticalBar | scroller_option::kHorizontalBar, 34,
@@ -226,7 +227,10 @@ void ResultsWindow::set_icon(uint16_t icon) {
 
 std::string_view ResultsWindow::path_line() const { return path_->text(); }
 
-std::string ResultsWindow::path_text(const ResultEntry& entry) const {
+std::string ResultsWindow::shown_path_line() const { return path_->shown_text(); }
+
+std::string ResultsWindow::path_text(const ResultEntry& entry, size_t* name_length) const {
+  if (name_length) *name_length = 0;
   CatalogRow* row = rows_.find_by_number(entry.catalog);
   if (!row || !row->catalog) return kItemNotFound;
   std::vector<uint8_t> block = catalog_item_path(row->catalog.get(), entry.item);
@@ -254,9 +258,14 @@ std::string ResultsWindow::path_text(const ResultEntry& entry) const {
       path += "]  ";
     }
     if (i > 0) path += '/';
+    size_t name_start = path.size();
     append_utf8_name(path, name, encoding);
+    if (name_length) *name_length = path.size() - name_start;
   }
-  if (entry.folder) path += '/';
+  if (entry.folder) {
+    path += '/';
+    if (name_length) ++*name_length;
+  }
   return path;
 }
 
@@ -268,8 +277,11 @@ void ResultsWindow::show_selected_path() {
     return;
   }
   set_icon(e->icon);
-  // The path is UTF-8, whatever the encodings of its names.
-  path_->set_name(path_text(*e), kNameRawBytes);
+  // The path is UTF-8, whatever the encodings of its names; however deep,
+  // the item's own name stays in view.
+  size_t name_length = 0;
+  std::string path = path_text(*e, &name_length);
+  path_->set_name(path, kNameRawBytes, name_length);
 }
 
 std::vector<ExportItem> ResultsWindow::export_items() const {
@@ -316,7 +328,8 @@ void ResultsWindow::set_list_font(uint8_t font) {
 
 void ResultsWindow::zoom() {
   Rect content = window_->content_bounds();
-  int64_t height = list_->rows().rows_height() + kZoomExtra;
+  // The list lies below the strip: its rows with its header, bars and border.
+  int64_t height = kStripHeight + list_->fitting_height();
   // Many rows: as far down as the screen's work area goes, so the frame's
   // bottom and its grip stay where the user can reach them.
   const Rect frame = window_->native.frame;

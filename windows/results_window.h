@@ -30,10 +30,12 @@ class SmallIcon;
 namespace results_window {
 inline constexpr int32_t kWidth = 600, kHeight = 350;
 inline constexpr int32_t kMinSize = 100, kMaxSize = 32767;
-// The strip above the list: the selected result's icon and its path.
+// The strip above the list: the selected result's icon and its path on one
+// line.
 inline constexpr int32_t kStripHeight = 43;
-// Zooming fits the list: its rows plus this, at least kZoomMinHeight high.
-inline constexpr int32_t kZoomExtra = 34, kZoomMinHeight = 150;
+// Zooming fits the strip and the list, every row shown without scrolling
+// (as far as the screen allows), at least kZoomMinHeight high.
+inline constexpr int32_t kZoomMinHeight = 150;
 // Catalog names longer than this are cut in the path line.
 inline constexpr size_t kPathCatalogName = 60;
 inline constexpr const char* kTitle = "Search Results";
@@ -68,8 +70,12 @@ class ResultsWindow {
   uint16_t shown_icon() const { return icon_; }
   // The path line of a result: its catalogued path, "[catalog]  " before it
   // when the catalogued root has another name, "/" after a folder;
-  // "(item not found)" when its catalog is gone.
-  std::string path_text(const ResultEntry& entry) const;
+  // "(item not found)" when its catalog is gone. `name_length` gets the
+  // length of the item's own name at its end (with the "/" of a folder).
+  std::string path_text(const ResultEntry& entry, size_t* name_length = nullptr) const;
+  // The path line as drawn now: one line, shortened in its middle to the
+  // window's width, the item's own name kept whole at its end.
+  std::string shown_path_line() const;
 
   // Every result in the order shown, for an export.
   std::vector<ExportItem> export_items() const;

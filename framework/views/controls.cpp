@@ -1,11 +1,14 @@
 // Push buttons, labels and small icons.
 #include "framework/views/controls.h"
 
+#include <algorithm>
+
 #include "framework/views/container.h"
 #include "framework/views/focus.h"
 #include "framework/views/name_text.h"
 #include "framework/views/pictures.h"
 #include "framework/views/resource_container.h"
+#include "framework/views/short_text.h"
 #include "services/big_endian.h"
 #include "services/appearance.h"
 #include "services/theme_colours.h"
@@ -151,19 +154,40 @@ void Label::set_text(std::string_view text) {
   name_ = false;
 }
 
-void Label::set_name(std::string_view bytes, uint16_t encoding) {
+void Label::set_name(std::string_view bytes, uint16_t encoding, size_t kept_end) {
   own_.assign(bytes);
   text_ = own_;
   encoding_ = encoding;
   name_ = true;
+  kept_end_ = std::min(kept_end, own_.size());
   invalidate();
+}
+
+Font Label::font() const { return font_object ? font_object->font : font_for_number(font_number); }
+
+std::string Label::shown_text() const {
+  const bool converted = name_ || encoding_ != kNameCp1252;
+  std::string shown = converted ? name_for_drawing(text_, encoding_) : std::string(text_);
+  if (!one_line) return shown;
+  // The kept end counted in characters as drawn.
+  std::string_view end = text_.substr(text_.size() - std::min(kept_end_, text_.size()));
+  size_t drawn_end = converted ? name_for_drawing(end, encoding_).size() : end.size();
+  return shorten_middle(font(), shown, bounds.width(), drawn_end);
 }
 
 void Label::draw(DrawContext& c, const Rect&, uint32_t) {
   Colour ink = theme_colour(enabled() ? theme::kLabelText : theme::kDimmedText);
-  std::string converted;
-  std::string_view shown = text_;
-  if (name_ || encoding_ != kNameCp1252) shown = converted = name_for_drawing(text_, encoding_);
+  std::string shown = shown_text();
+  if (one_line) {
+    Font f = font();
+    int alignment = font_object ? font_object->alignment : font_number == 3 ? kAlignRight : kAlignLeft;
+    int32_t w = measure_text(f, shown);
+    int32_t x = alignment == kAlignRight    ? bounds.right - w
+                : alignment == kAlignCentre ? (bounds.left + bounds.right - w) / 2
+                                            : bounds.left;
+    draw_text_run(c, f, x, (bounds.top + bounds.bottom - line_height(f)) / 2, &bounds, shown, ink);
+    return;
+  }
   if (font_object) draw_text_in_box(c, *font_object, bounds, shown, ink);
   else draw_text_in_box(c, font_number, bounds, shown, ink);
 }

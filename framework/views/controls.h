@@ -65,9 +65,14 @@ class Label : public View {
   void draw(DrawContext& context, const Rect& update, uint32_t draw_flags) override;
   void set_text(std::string_view text);
   // A stored name in its encoding (services/names: 0 Windows-1252, 1 raw
-  // bytes), drawn as name_text.h says.
-  void set_name(std::string_view bytes, uint16_t encoding);
+  // bytes), drawn as name_text.h says. On a one-line label the last
+  // `kept_end` bytes (a path's last name, starting at a character) are
+  // kept whole when the text is shortened.
+  void set_name(std::string_view bytes, uint16_t encoding, size_t kept_end = 0);
   std::string_view text() const { return text_; }
+  // The text as drawn now: as the fonts draw it and, on a one-line label,
+  // shortened in its middle to the label's width (short_text.h).
+  std::string shown_text() const;
   uint16_t encoding() const { return encoding_; }
   bool constant() const { return constant_; }
   uint16_t layout_flags = 0;
@@ -75,9 +80,15 @@ class Label : public View {
   // object, which brings its own alignment, is set.
   unsigned font_number = 2;
   std::optional<FontObject> font_object;
+  // One line, centred vertically: text wider than the label is shortened
+  // in its middle with an ellipsis instead of running over lines, and
+  // follows the label's width as it changes.
+  bool one_line = false;
 
  private:
+  Font font() const;
   bool constant_;
+  size_t kept_end_ = 0;
   uint16_t encoding_ = 0;
   bool name_ = false;  // set by set_name: drawn as name_text.h says
   std::string own_;  // a 'LABL' keeps its own copy

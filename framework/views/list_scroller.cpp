@@ -99,6 +99,14 @@ void Scroller::layout() {
   content_ = {inner_.left + left, inner_.top + header, inner_.right - right_cut, inner_.bottom - bottom_cut};
 }
 
+int32_t Scroller::extra_height() const {
+  using namespace scroller_option;
+  int32_t border = (options_ & kNoBorder) ? 0 : kBorder;
+  int32_t header = (!bars_suppressed(options_) && (options_ & kHeaderStrip)) ? strips_.header_height : 0;
+  int32_t bar = has_horizontal_bar() ? kBarSize : 0;
+  return 2 * border + header + bar + 2 * margin_;
+}
+
 Rect Scroller::content() const {
   return {content_.left + margin_, content_.top + margin_, std::max(content_.left + margin_, content_.right - margin_),
           std::max(content_.top + margin_, content_.bottom - margin_)};

@@ -68,6 +68,11 @@ class Scroller {
   void set_margin(int32_t margin);
   int32_t margin() const { return margin_; }
 
+  // How much taller the frame is than the content it shows: the borders,
+  // the header strip, the horizontal bar and the margins. A frame this much
+  // taller than the content shows all of it without scrolling.
+  int32_t extra_height() const;
+
   // The parts (empty when absent).
   Rect content() const;  // where the content shows, less the margin
   Rect header_strip() const { return header_; }

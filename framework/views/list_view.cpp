@@ -3,6 +3,7 @@
 #include "framework/views/list_view.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/platform/popup_menu.h"
 #include "framework/platform/window.h"
@@ -79,15 +80,23 @@ void ListView::dispose() {
 
 // [SECTION] Layout
 
+namespace {
+// The content's height: the rows, and the pixel the last may reach below.
+int64_t content_height(const RowList& rows) {
+  return rows.rows_height() + ((rows.options() & list_option::kReachBelowLast) ? 1 : 0);
+}
+}  // namespace
+
 void ListView::layout() {
   scroller_.check();
   scroller_.set_frame(bounds);
   Rect content = scroller_.content();
   int64_t width = header_ ? header_->total_width() : content.width();
-  int64_t height = rows_.rows_height() + ((rows_.options() & list_option::kReachBelowLast) ? 1 : 0);
-  scroller_.set_content_size(width, height);
+  scroller_.set_content_size(width, content_height(rows_));
   place();
 }
+
+int64_t ListView::fitting_height() const { return content_height(rows_) + scroller_.extra_height(); }
 
 void ListView::place() {
   Rect content = scroller_.content();
@@ -102,8 +111,11 @@ void ListView::place() {
 void ListView::bounds_changed(const Rect&, const Rect&) { layout(); }
 
 void ListView::set_row_count(int32_t count) {
+  bool was_empty = rows_.row_count() == 0;
   rows_.set_row_count(count);
   layout();
+  // The hint comes and goes with the last row.
+  if (!empty_text_.empty() && was_empty != (count == 0)) invalidate();
 }
 
 void ListView::set_row_height(int32_t height) {
@@ -160,13 +172,44 @@ void ListView::draw(DrawContext& c, const Rect& update, uint32_t) {
     int32_t x = std::max(content.left + 4, (content.left + content.right - measure_text(f, placeholder_)) / 2);
     draw_text_run(c, f, x, content.top + rows_.row_height(), nullptr, placeholder_, theme_colour(kDimmedText));
   }
+  if (empty_text_shown()) draw_empty_text(c, content);
   c.set_clip(outer);
   scroller_.draw_bars(c, usable);
+}
+
+void ListView::draw_empty_text(DrawContext& c, const Rect& content) const {
+  // Lines that fit the body less a small inset at each side, each centred,
+  // the block of them centred vertically.
+  constexpr int32_t kInset = 4;
+  Font f = font_for_number(2);
+  const int32_t height = line_height(f);
+  const int32_t width = std::max(1, content.width() - 2 * kInset);
+  std::vector<std::string_view> lines;
+  for (std::string_view rest = empty_text_; !rest.empty();) {
+    size_t n = next_line_length(f, rest, width);
+    std::string_view line = rest.substr(0, n);
+    rest.remove_prefix(n);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.remove_suffix(1);
+    lines.push_back(line);
+  }
+  int32_t top = (content.top + content.bottom - height * static_cast<int32_t>(lines.size())) / 2;
+  const Rect clip{content.left + kInset, content.top, content.right - kInset, content.bottom};
+  for (std::string_view line : lines) {
+    int32_t x = std::max(clip.left, (content.left + content.right - measure_text(f, line)) / 2);
+    draw_text_run(c, f, x, top, &clip, line, theme_colour(theme::kDimmedText));
+    top += height;
+  }
 }
 
 void ListView::set_placeholder(std::string text) {
   if (text == placeholder_) return;
   placeholder_ = std::move(text);
+  invalidate();
+}
+
+void ListView::set_empty_text(std::string text) {
+  if (text == empty_text_) return;
+  empty_text_ = std::move(text);
   invalidate();
 }
 

@@ -52,12 +52,23 @@ class ListView : public View {
   void set_small_icons(bool small, int icon_column);
   // The part of a row under a column (multi-column lists).
   Rect cell_rect(const Rect& row_rect, int column) const;
+  // The height at which the list shows every row without scrolling: the
+  // rows with the frame's borders, header and horizontal bar.
+  int64_t fitting_height() const;
   // Scrolls the row into view.
   void reveal_row(int32_t row) { rows_.scroll_row_into_view(row); }
   // A line shown dimmed in the body while the list has no rows ("Loading..."
   // while its rows are still being read); empty for none.
   void set_placeholder(std::string text);
   const std::string& placeholder() const { return placeholder_; }
+  // A hint shown dimmed in the middle of the body whenever the list has no
+  // rows (what to do to fill it), broken into lines at spaces when wider
+  // than the body; the placeholder, when there is one, shows instead.
+  // Empty for none.
+  void set_empty_text(std::string text);
+  const std::string& empty_text() const { return empty_text_; }
+  // Whether the hint shows now.
+  bool empty_text_shown() const { return rows_.row_count() == 0 && placeholder_.empty() && !empty_text_.empty(); }
 
   // [SECTION] The application's callbacks
   std::function<void(int32_t row, uint32_t state, DrawContext& c, const Rect& row_rect, const Rect& update)> draw_row;
@@ -96,6 +107,7 @@ class ListView : public View {
  private:
   enum class Press { kNone, kScroller, kHeader, kRows };
   void place();
+  void draw_empty_text(DrawContext& c, const Rect& content) const;
   void open_row_menu(int32_t row, Point at, Modifiers modifiers);
   void open_header_menu(int column, Point at);
   void open_menu(std::unique_ptr<PopupMenu> menu, Point at);
@@ -117,6 +129,7 @@ class ListView : public View {
   Window* repeat_window_ = nullptr;
   std::string placeholder_;
   TypeSelect type_select_;
+  std::string empty_text_;
 };
 
 // Creation by code.

@@ -4,11 +4,14 @@
 // zoom box.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/commands.h"
 #include "framework/platform/popup_menu.h"
 #include "framework/views/list_view.h"
 #include "framework/views/text_box.h"
 #include "services/file_dialog.h"
+#include "services/theme_colours.h"
 #include "windows/app_fixture.h"
 #include "windows/rename_dialog.h"
 
@@ -379,6 +382,40 @@ TEST_F(CatalogsTest, TheKeysSelectACatalogByNameAndOpenItsMenu) {
   w->current_menu->close();
 }
 
+// The first start: the empty list says how to fill it, in the middle of the
+// list in the dimmed text colour, until a catalog is there.
+TEST_F(CatalogsTest, AnEmptyListShowsHowToAddACatalogUntilOneIsThere) {
+  start();
+  ListView* list = catalogs().list();
+  EXPECT_EQ(list->empty_text(), "No catalogs yet. Choose Add... (Ctrl+K) or drop a folder here.");
+  EXPECT_TRUE(list->empty_text_shown());
+  // Pixels of the hint in the window as last presented, in the band round
+  // the middle of the list and in the whole body.
+  auto hint_pixels = [&](bool middle_only) {
+    layer->loop().run_once(false);  // windows are drawn again on the next turn
+    const Window* w = catalogs().window();
+    const DrawContext* picture = platform->window(w->native.handle)->picture.get();
+    Rect body = list->scroller().content();
+    int32_t mid = (body.top + body.bottom) / 2;
+    int n = 0;
+    for (int32_t y = middle_only ? mid - 12 : body.top; y < (middle_only ? mid + 12 : body.bottom); ++y)
+      for (int32_t x = body.left; x < body.right; ++x)
+        n += picture->pixel(w->native.insets.left + x, w->native.insets.top + y) == theme_colour(theme::kDimmedText);
+    return n;
+  };
+  int middle = hint_pixels(true);
+  EXPECT_GT(middle, 100);
+  EXPECT_EQ(hint_pixels(false), middle);  // nothing of it elsewhere
+  add(make_source("First"));
+  EXPECT_FALSE(list->empty_text_shown());
+  EXPECT_EQ(hint_pixels(false), 0);
+  // The last catalog deleted: the hint is back.
+  command(command::kDelete, nullptr, 0);
+  alert_titled("Delete Catalog")->choose(1);
+  EXPECT_TRUE(list->empty_text_shown());
+  EXPECT_EQ(hint_pixels(true), middle);
+}
+
 TEST_F(CatalogsTest, TheZoomBoxFitsTheRows) {
   start();
   Window* w = catalogs().window();
@@ -389,8 +426,41 @@ TEST_F(CatalogsTest, TheZoomBoxFitsTheRows) {
   w->set_content_bounds({w->content_bounds().left, w->content_bounds().top, w->content_bounds().left + 700,
                          w->content_bounds().top + 200});
   w->box_handler(w, 0, 0);
-  EXPECT_EQ(w->content_bounds().height(), 5 * 34 + 34);
+  // The rows, the header (20), the horizontal bar (15) and the border (3
+  // above and below).
+  EXPECT_EQ(w->content_bounds().height(), 5 * 34 + 41);
   EXPECT_EQ(w->content_bounds().width(), 700);
+}
+
+// After the zoom box every row shows whole, with nothing to scroll, whatever
+// the size of the rows; and not a pixel more is taken than that.
+TEST_F(CatalogsTest, AfterTheZoomBoxEveryRowShowsWithNothingToScroll) {
+  struct Case {
+    int rows;
+    bool small_icons;
+  };
+  for (const Case c : {Case{7, true}, Case{7, false}, Case{12, true}, Case{4, false}}) {
+    SCOPED_TRACE(std::to_string(c.rows) + (c.small_icons ? " small" : " large"));
+    std::filesystem::remove_all(catalogs_path());
+    for (int i = 0; i < c.rows; ++i) put_catalog("Disk" + std::to_string(i), "Root/\n  a.txt | size=1\n");
+    restart();
+    ASSERT_EQ(app->rows().size(), static_cast<size_t>(c.rows));
+    catalogs().set_small_icons(c.small_icons);
+    Window* w = catalogs().window();
+    w->box_handler(w, 0, 0);
+    ListView* list = catalogs().list();
+    EXPECT_EQ(list->bounds.height(), w->content_bounds().height());
+    EXPECT_EQ(list->scroller().max_y(), 0);
+    EXPECT_EQ(list->scroller().y(), 0);
+    const Rect shown = list->scroller().content();
+    for (int32_t r = 0; r < c.rows; ++r) {
+      Rect row = list->rows().row_rect(r);
+      EXPECT_GE(row.top, shown.top) << "row " << r;
+      EXPECT_LE(row.bottom, shown.bottom) << "row " << r;
+    }
+    // One pixel less and the last row would be cut.
+    EXPECT_EQ(shown.bottom, list->rows().row_rect(c.rows - 1).bottom);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -362,6 +363,89 @@ TEST_F(ExportTest, APipeWithAReaderGetsTheWholeTextHoweverSlowlyItIsRead) {
   EXPECT_GT(received.size(), 65536u);
   EXPECT_EQ(received, expected_catalog_text("Piped"));
   run_until([&] { return !layer->loop().has_pending_work(); });
+}
+
+// The save dialog of a catalog's export is one of the windows its row holds
+// open: however the row goes, from the window or from outside, the dialog
+// goes with it, and no Save can be answered for a catalog no longer listed.
+TEST_F(ExportTest, TheSaveDialogGoesWithItsRow) {
+  struct Case {
+    const char* what;
+    std::function<void(ExportTest&)> remove_row;
+  };
+  const Case cases[] = {
+      {"deleted in the window",
+       [](ExportTest& t) {
+         t.command(command::kDelete, nullptr, t.index_of("Disk1"));
+         t.alert_titled("Delete Catalog")->choose(1);
+       }},
+      {"replaced in the window",
+       [](ExportTest& t) {
+         t.drop({t.make_source("Disk1", 4)});
+         t.run_until([&] { return t.alert_titled("Replace?") != nullptr; });
+         t.alert_titled("Replace?")->choose(3);
+         t.run_until_jobs_done();
+       }},
+      {"removed from outside",
+       [](ExportTest& t) { std::filesystem::remove(t.catalog_file("Disk1")); }},
+      {"replaced from outside",
+       [](ExportTest& t) {
+         std::filesystem::remove(t.catalog_file("Disk1"));
+         t.put_catalog("Disk1", "Other/\n  one.txt | size=1\n");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(catalogs_path());
+    put_two_catalogs();
+    restart();
+    uint16_t number = app->rows().find_by_name("Disk1", 0)->number;
+    FileDialog* dialog = export_catalog("Disk1");
+    ASSERT_NE(dialog, nullptr);
+    Window* w = dialog->window();
+    c.remove_row(*this);
+    // From outside, the rows follow the folder within a second.
+    run_until([&] { return app->rows().find_by_number(number) == nullptr; });
+    EXPECT_EQ(app->catalog_export_dialog(number), nullptr);
+    EXPECT_FALSE(layer->alive(w));
+    EXPECT_EQ(dialog_of_window(w), nullptr);
+    EXPECT_TRUE(app->exports().empty());
+    // The catalog listed now under that name (if any) gets a dialog of its own.
+    if (CatalogRow* now = app->rows().find_by_name("Disk1", 0)) {
+      FileDialog* again = export_catalog("Disk1");
+      ASSERT_NE(again, nullptr);
+      EXPECT_EQ(app->catalog_export_dialog(now->number), again);
+    }
+    EXPECT_TRUE(reported.empty());
+    close_alerts();
+  }
+}
+
+// A Save that arrives before the window has seen the catalog file go (the
+// folder is looked at again as the Save is answered) writes nothing and says
+// why: the catalog is named as gone.
+TEST_F(ExportTest, ASaveForACatalogThatWentMeanwhileSaysWhyNothingWasWritten) {
+  start();
+  uint16_t number = app->rows().find_by_name("Disk1", 0)->number;
+  std::string target = out("kept.txt");
+  dir.write("out/kept.txt", "what was there");
+  FileDialog* dialog = export_catalog("Disk1");
+  save_as(dialog, target);
+  ASSERT_NE(dialog->replace_alert(), nullptr);
+  std::filesystem::remove(catalog_file("Disk1"));
+  dialog->command(dialog_command::kReplace);
+  // The file is opened off the loop's thread; the loop turns without
+  // waiting, so the clock stands still and the folder's watch never looks.
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (app->catalog_export_dialog(number) && std::chrono::steady_clock::now() < give_up)
+    layer->loop().run_once(false);
+  EXPECT_EQ(app->catalog_export_dialog(number), nullptr);
+  EXPECT_EQ(app->rows().find_by_number(number), nullptr);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].code, err::kNoSuchItemFs);
+  EXPECT_EQ(ErrorTextAbout(reported[0]).substr(0, 22), "catalog file \"Disk1\": ");
+  EXPECT_TRUE(app->exports().empty());
+  EXPECT_EQ(read_file(target), "what was there");
 }
 
 }  // namespace

@@ -4,7 +4,13 @@
 // and zooming.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "framework/platform/popup_menu.h"
+#include "framework/views/fonts.h"
+#include "framework/views/name_text.h"
+#include "services/theme_colours.h"
 #include "windows/browser_window.h"
 #include "windows/find_fixture.h"
 
@@ -84,6 +90,87 @@ TEST_F(ResultsTest, ThePathLineFollowsTheSelection) {
   command(command::kResultsChoose, results().window());
   EXPECT_EQ(results().path_line(), "");
   EXPECT_EQ(results().shown_icon(), 0);
+}
+
+// However deep the item, its path shows on one line with the item's own
+// name whole at its end: the middle of the path gives way to an ellipsis,
+// as much of it as the window's width needs, in Windows-1252 names and in
+// UTF-8 ones alike. The item here is as deep as a catalog holds: the root,
+// 31 levels of folders and the item.
+TEST_F(ResultsTest, ADeepPathStaysOneLineWithTheItemsNameInView) {
+  struct Case {
+    const char* what;
+    std::string level;  // the name of each folder, with its depth after it
+    std::string item;
+    std::string attributes;
+    std::string drawn_item;  // as the fonts draw it
+  };
+  const Case cases[] = {
+      {"Windows-1252", "folder level ", "needle.ext", "", "needle.ext"},
+      {"UTF-8", "\xC3\x9Cn\xC3\xAF-\xE6\x97\xA5 folder ", "needle-na\xC3\xAFve-\xE6\x97\xA5\xE6\x9C\xAC.txt", " | enc=1",
+       "needle-na\xEFve-??.txt"},
+  };
+  const Font font = font_for_number(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string tree = "Deep/\n", indent = "  ", full = "Deep";
+    for (int level = 0; level < 31; ++level) {
+      std::string name = c.level + std::to_string(level);
+      tree += indent + name + "/" + c.attributes + "\n";
+      full += "/" + name;
+      indent += "  ";
+    }
+    tree += indent + c.item + c.attributes + "\n";
+    full += "/" + c.item;
+    std::filesystem::remove_all(catalogs_path());
+    put_catalog("Deep", tree);
+    restart();
+    search("needle");
+    ASSERT_EQ(results().results().size(), 1u);
+    Window* w = results().window();
+    auto resize = [&](int32_t width) {
+      Rect b = w->content_bounds();
+      w->set_content_bounds({b.left, b.top, b.left + width, b.bottom});
+    };
+    resize(600);
+    click_row(0);
+    // The line itself keeps the whole path.
+    EXPECT_EQ(results().path_line(), full);
+    std::string previous;
+    for (int32_t width : {600, 400, 250}) {
+      SCOPED_TRACE(width);
+      resize(width);
+      const int32_t room = width - 50;  // the line runs from 45 to 5 short of the right edge
+      std::string shown = results().shown_path_line();
+      EXPECT_LE(measure_text(font, shown), room);
+      EXPECT_GT(measure_text(font, shown), room - 20);  // the room is used
+      EXPECT_EQ(std::count(shown.begin(), shown.end(), '\x85'), 1);
+      // The item's name whole, after its folder's "/" or the ellipsis.
+      ASSERT_GT(shown.size(), c.drawn_item.size() + 1);
+      EXPECT_TRUE(shown.ends_with(c.drawn_item)) << shown;
+      char before = shown[shown.size() - c.drawn_item.size() - 1];
+      EXPECT_TRUE(before == '/' || before == '\x85') << shown;
+      EXPECT_EQ(shown.substr(0, 5), "Deep/");  // the start stays too
+      if (!previous.empty()) {
+        EXPECT_LT(shown.size(), previous.size());
+      }
+      previous = shown;
+      // Drawn on one line: the ink of the line is one line high.
+      layer->loop().run_once(false);
+      const DrawContext* picture = platform->window(w->native.handle)->picture.get();
+      int32_t top = 1000, bottom = -1;
+      for (int32_t y = 0; y < 43; ++y)
+        for (int32_t x = 45; x < width - 5; ++x)
+          if (picture->pixel(w->native.insets.left + x, w->native.insets.top + y) ==
+              theme_colour(theme::kLabelText))
+            top = std::min(top, y), bottom = std::max(bottom, y);
+      ASSERT_GE(bottom, 0) << "no path drawn";
+      EXPECT_LT(bottom - top, line_height(font));
+    }
+    // Wide enough for all of it: nothing is left out.
+    resize(measure_text(font, name_for_drawing(full, kNameRawBytes)) + 50);
+    EXPECT_EQ(results().shown_path_line(), name_for_drawing(full, kNameRawBytes));
+  }
 }
 
 TEST_F(ResultsTest, ALongCatalogNameIsCutInThePathLine) {
@@ -237,15 +324,30 @@ TEST_F(ResultsTest, CloseAndEscapeHideTheWindow) {
 }
 
 TEST_F(ResultsTest, TheZoomBoxFitsTheRows) {
-  search("beach");
   Window* w = results().window();
   w->box_handler(w, 0, 0);
   EXPECT_EQ(w->content_bounds().width(), 600);
-  EXPECT_EQ(w->content_bounds().height(), 150);  // two rows: the least height
-  search("a");
-  size_t n = results().results().size();
+  EXPECT_EQ(w->content_bounds().height(), 150);  // no rows: the least height
+  search("beach");
+  ASSERT_EQ(results().results().size(), 2u);
   w->box_handler(w, 0, 0);
-  EXPECT_EQ(w->content_bounds().height(), std::max<int32_t>(150, static_cast<int32_t>(n) * 34 + 34));
+  EXPECT_EQ(w->content_bounds().height(), 43 + 2 * 34 + 41);
+  search("a");
+  const int32_t n = static_cast<int32_t>(results().results().size());
+  ASSERT_GE(n, 4);
+  w->box_handler(w, 0, 0);
+  // The strip (43), then the list: its rows, its header (20), its horizontal
+  // bar (15) and its border (3 above and below).
+  EXPECT_EQ(w->content_bounds().height(), 43 + n * 34 + 41);
+  // Every row shows whole, with nothing to scroll.
+  ListView* list = results().list();
+  EXPECT_EQ(list->scroller().max_y(), 0);
+  EXPECT_EQ(list->scroller().content().bottom, list->rows().row_rect(n - 1).bottom);
+  // Small icons too.
+  results().set_small_icons(true);
+  w->box_handler(w, 0, 0);
+  EXPECT_EQ(w->content_bounds().height(), 43 + n * 18 + 41);
+  EXPECT_EQ(list->scroller().max_y(), 0);
 }
 
 TEST_F(ResultsTest, ZoomingManyRowsKeepsTheWindowOnTheScreen) {

@@ -4,6 +4,10 @@
 // column's strip and the message.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
 #include "framework/views/fonts.h"
 #include "framework/views/list_tree.h"
 #include "framework/views/resource_container.h"
@@ -139,6 +143,70 @@ TEST_F(DrawingTest, TheBodyShowsTheSortColumnAndTheMessage) {
     for (int32_t x = strip.left; x < strip.left + 120; ++x)
       if (c.pixel(x, yy) == theme_colour(theme::kListHeaderText)) ++title_pixels;
   EXPECT_GT(title_pixels, 10);
+}
+
+// Pixels of the dimmed text colour in each line of the list's body.
+std::vector<int> dimmed_per_line(const DrawContext& c, const Rect& body) {
+  std::vector<int> counts;
+  for (int32_t y = body.top; y < body.bottom; ++y) {
+    int n = 0;
+    for (int32_t x = body.left; x < body.right; ++x) n += c.pixel(x, y) == theme_colour(theme::kDimmedText);
+    counts.push_back(n);
+  }
+  return counts;
+}
+
+TEST_F(DrawingTest, AnEmptyListShowsItsHintInTheMiddleUntilARowComes) {
+  apply_appearance({});
+  const char* hint = "Nothing here yet. Add something.";
+  struct Case {
+    const char* what;
+    Rect bounds;
+    int lines;  // the hint's lines in a body of that width
+  };
+  for (const Case& k : {Case{"wide", {10, 10, 310, 210}, 1}, Case{"narrow", {10, 10, 170, 210}, 2}}) {
+    SCOPED_TRACE(k.what);
+    list = add(make_list(k.bounds, creation::kVisible, 1, scroller_option::kVerticalBar, 18, 0));
+    list->set_empty_text(hint);
+    EXPECT_TRUE(list->empty_text_shown());
+    auto c = std::make_unique<DrawContext>(400, 300);
+    list->draw(*c, list->bounds, 0);
+    const Rect body = list->scroller().content();
+    std::vector<int> counts = dimmed_per_line(*c, body);
+    int first = -1, last = -1, total = 0;
+    for (int y = 0; y < static_cast<int>(counts.size()); ++y)
+      if (counts[y]) {
+        if (first < 0) first = y;
+        last = y;
+        total += counts[y];
+      }
+    ASSERT_GT(total, 40) << "no hint drawn";
+    // Centred vertically: as much room above the text as below (within a
+    // line's spacing), and as many lines as the width allows.
+    const int below = static_cast<int>(counts.size()) - 1 - last;
+    EXPECT_LE(std::abs(first - below), line_height(font_for_number(2)));
+    EXPECT_GE(last - first + 1, (k.lines - 1) * line_height(font_for_number(2)) + 5);
+    EXPECT_LE(last - first + 1, k.lines * line_height(font_for_number(2)));
+    // Centred across: the ink leaves as much room to its left as to its right.
+    int left = 400, right = -1;
+    for (int32_t y = body.top; y < body.bottom; ++y)
+      for (int32_t x = body.left; x < body.right; ++x)
+        if (c->pixel(x, y) == theme_colour(theme::kDimmedText)) left = std::min(left, x), right = std::max(right, x);
+    EXPECT_LE(std::abs((left - body.left) - (body.right - 1 - right)), 4);
+
+    // A row: the hint goes.
+    list->set_row_count(1);
+    EXPECT_FALSE(list->empty_text_shown());
+    c = std::make_unique<DrawContext>(400, 300);
+    list->draw(*c, list->bounds, 0);
+    for (int n : dimmed_per_line(*c, body)) EXPECT_EQ(n, 0);
+    // The last row gone: it comes back; a placeholder shows instead of it.
+    list->set_row_count(0);
+    EXPECT_TRUE(list->empty_text_shown());
+    list->set_placeholder("Loading...");
+    EXPECT_FALSE(list->empty_text_shown());
+    root()->remove_child(list);
+  }
 }
 
 }  // namespace
