@@ -12,10 +12,10 @@
 #include "bench/synthetic_catalog.h"
 #include "engine/catalog.h"
 #include "engine/catalog_rows.h"
-#include "framework/views/list_tree.h"
-#include "framework/platform/headless_platform.h"
-#include "framework/views/list_view.h"
-#include "framework/views/text_box.h"
+#include "framework/lists/list_tree.h"
+#include "framework/windows/headless_platform.h"
+#include "framework/lists/list_view.h"
+#include "framework/controls/text_box.h"
 #include "windows/browser_window.h"
 
 using namespace vh;

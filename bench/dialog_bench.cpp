@@ -17,10 +17,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/platform/headless_platform.h"
-#include "framework/platform/window_layer.h"
+#include "framework/windows/headless_platform.h"
+#include "framework/windows/window_layer.h"
 #include "services/appearance.h"
-#include "services/file_dialog.h"
+#include "framework/dialogs/file_dialog.h"
 #include "services/folder_listing.h"
 
 using namespace vh;

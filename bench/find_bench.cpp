@@ -19,8 +19,8 @@
 #include "engine/catalog_rows.h"
 #include "engine/export_job.h"
 #include "engine/search_results.h"
-#include "framework/platform/headless_platform.h"
-#include "framework/platform/window_layer.h"
+#include "framework/windows/headless_platform.h"
+#include "framework/windows/window_layer.h"
 #include "windows/export_window.h"
 #include "windows/results_window.h"
 

@@ -13,7 +13,7 @@
 #include "engine/catalog_check.h"
 #include "engine/catalog_file.h"
 #include "engine/catalog_search.h"
-#include "framework/platform/event_loop.h"
+#include "framework/loop/event_loop.h"
 #include "services/file_system.h"
 
 using namespace vh;

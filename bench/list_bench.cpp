@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/platform/headless_platform.h"
-#include "framework/platform/window.h"
+#include "framework/windows/headless_platform.h"
+#include "framework/windows/window.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
-#include "framework/views/list_sort.h"
-#include "framework/views/list_view.h"
+#include "framework/lists/list_sort.h"
+#include "framework/lists/list_view.h"
 #include "framework/views/name_text.h"
 #include "framework/views/pictures.h"
 #include "services/appearance.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/catalog_scan.h"
-#include "framework/platform/event_loop.h"
+#include "framework/loop/event_loop.h"
 #include "services/file_system.h"
 
 using namespace vh;

@@ -11,7 +11,7 @@
 
 #include "engine/catalog_file.h"
 #include "engine/catalog_rows.h"
-#include "framework/platform/event_loop.h"
+#include "framework/loop/event_loop.h"
 
 namespace vh::cli {
 

@@ -4,7 +4,7 @@
 #include "engine/catalog_file.h"
 #include "engine/catalog_layout.h"
 #include "engine/catalog_search.h"
-#include "framework/platform/event_loop.h"
+#include "framework/loop/event_loop.h"
 #include "services/folder_lock.h"
 #include "services/text_tables.h"
 #include "services/volumes.h"

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/platform/headless_platform.h"
-#include "framework/platform/window.h"
+#include "framework/windows/headless_platform.h"
+#include "framework/windows/window.h"
 #include "framework/views/container.h"
-#include "framework/views/load_window.h"
-#include "framework/views/view_factory.h"
+#include "framework/controls/load_window.h"
+#include "framework/controls/view_factory.h"
 #include "services/appearance.h"
 #include "services/error.h"
 

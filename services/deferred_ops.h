@@ -8,7 +8,7 @@
 // call, the read or listing when its completion is taken): a file system
 // that stops answering holds the loop up there. Looks at the file system
 // that a window waits for run as background tasks instead
-// (framework/platform/background_task.h).
+// (framework/loop/background_task.h).
 #pragma once
 
 #include <cstdint>

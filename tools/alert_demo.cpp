@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "framework/platform/alert.h"
-#include "framework/platform/sdl_platform.h"
+#include "framework/windows/alert.h"
+#include "framework/sdl/sdl_platform.h"
 
 using namespace vh;
 

@@ -17,12 +17,12 @@
 #include <mutex>
 #include <string>
 
-#include "framework/platform/alert.h"
-#include "framework/platform/background_task.h"
-#include "framework/platform/headless_platform.h"
-#include "framework/views/list_view.h"
+#include "framework/windows/alert.h"
+#include "framework/loop/background_task.h"
+#include "framework/windows/headless_platform.h"
+#include "framework/lists/list_view.h"
 #include "services/appearance.h"
-#include "services/file_dialog.h"
+#include "framework/dialogs/file_dialog.h"
 #include "services/file_system_hook.h"
 #include "services/volumes.h"
 #include "tools/png_writer.h"

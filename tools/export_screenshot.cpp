@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "framework/platform/headless_platform.h"
-#include "framework/platform/window_layer.h"
+#include "framework/windows/headless_platform.h"
+#include "framework/windows/window_layer.h"
 #include "services/appearance.h"
 #include "tools/png_writer.h"
 #include "windows/export_window.h"

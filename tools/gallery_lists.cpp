@@ -8,8 +8,8 @@
 
 #include "framework/views/controls.h"
 #include "framework/views/fonts.h"
-#include "framework/views/list_tree.h"
-#include "framework/views/list_view.h"
+#include "framework/lists/list_tree.h"
+#include "framework/lists/list_view.h"
 #include "framework/views/name_text.h"
 #include "framework/views/pictures.h"
 #include "services/appearance.h"

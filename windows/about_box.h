@@ -1,7 +1,7 @@
 // The About box: the program's name and version, "OK" and "Go To Website".
 #pragma once
 
-#include "framework/platform/window.h"
+#include "framework/windows/window.h"
 
 namespace vh {
 

@@ -1,7 +1,7 @@
 // The Batch Add window, built in code.
 #include "windows/batch_add_window.h"
 
-#include "engine/commands.h"
+#include "windows/command_numbers.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "framework/platform/window.h"
+#include "framework/windows/window.h"
 
 namespace vh {
 

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "framework/views/list_sort.h"
+#include "framework/lists/list_sort.h"
 #include "services/case_fold.h"
 #include "services/encoding.h"
 #include "services/file_types.h"

@@ -5,19 +5,19 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/commands.h"
-#include "framework/platform/popup_menu.h"
+#include "windows/command_numbers.h"
+#include "framework/windows/popup_menu.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
 #include "framework/views/focus.h"
 #include "framework/views/fonts.h"
-#include "framework/views/list_tree.h"
-#include "framework/views/list_view.h"
+#include "framework/lists/list_tree.h"
+#include "framework/lists/list_view.h"
 #include "framework/views/name_text.h"
 #include "framework/views/pictures.h"
-#include "framework/views/popup_button.h"
-#include "framework/views/splitter.h"
-#include "framework/views/text_box.h"
+#include "framework/controls/popup_button.h"
+#include "framework/controls/splitter.h"
+#include "framework/controls/text_box.h"
 #include "services/number_text.h"
 
 namespace vh {

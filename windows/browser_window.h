@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/catalog_rows.h"
-#include "framework/platform/window.h"
+#include "framework/windows/window.h"
 #include "windows/browser_entries.h"
 
 namespace vh {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/commands.h"
+#include "windows/command_numbers.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
 #include "framework/views/name_text.h"

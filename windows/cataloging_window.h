@@ -14,8 +14,8 @@
 #include <string>
 
 #include "engine/cataloging_job.h"
-#include "framework/platform/alert.h"
-#include "framework/platform/window.h"
+#include "framework/windows/alert.h"
+#include "framework/windows/window.h"
 
 namespace vh {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/commands.h"
-#include "framework/platform/popup_menu.h"
+#include "windows/command_numbers.h"
+#include "framework/windows/popup_menu.h"
 #include "framework/views/controls.h"
 #include "framework/views/fonts.h"
 #include "framework/views/name_text.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/catalog_rows.h"
-#include "framework/platform/window.h"
-#include "framework/views/list_view.h"
+#include "framework/windows/window.h"
+#include "framework/lists/list_view.h"
 
 namespace vh {
 

@@ -3,10 +3,10 @@
 
 #include <chrono>
 
-#include "framework/platform/event_loop.h"
+#include "framework/loop/event_loop.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
-#include "framework/views/static_controls.h"
+#include "framework/controls/static_controls.h"
 #include "services/number_text.h"
 
 namespace vh {

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "engine/export_job.h"
-#include "framework/platform/window.h"
+#include "framework/windows/window.h"
 #include "services/error.h"
 
 namespace vh {

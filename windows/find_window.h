@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/search_request.h"
-#include "framework/platform/window.h"
+#include "framework/windows/window.h"
 
 namespace vh {
 

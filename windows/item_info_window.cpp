@@ -5,8 +5,8 @@
 
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
-#include "framework/views/popup_button.h"
-#include "framework/views/text_box.h"
+#include "framework/controls/popup_button.h"
+#include "framework/controls/text_box.h"
 #include "services/file_types.h"
 #include "services/number_text.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/catalog.h"
-#include "framework/platform/window.h"
+#include "framework/windows/window.h"
 
 namespace vh {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/commands.h"
-#include "framework/platform/alert.h"
+#include "windows/command_numbers.h"
+#include "framework/windows/alert.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
-#include "framework/views/list_view.h"
+#include "framework/lists/list_view.h"
 #include "framework/views/name_text.h"
 #include "services/encoding.h"
 #include "services/number_text.h"

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "framework/platform/window.h"
+#include "framework/windows/window.h"
 #include "services/error.h"
 #include "services/names.h"
 

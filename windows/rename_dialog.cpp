@@ -1,10 +1,10 @@
 // The Rename Item dialog, built in code.
 #include "windows/rename_dialog.h"
 
-#include "engine/commands.h"
+#include "windows/command_numbers.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
-#include "framework/views/text_box.h"
+#include "framework/controls/text_box.h"
 #include "services/encoding.h"
 
 namespace vh {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/catalog_rows.h"
-#include "framework/platform/window.h"
+#include "framework/windows/window.h"
 
 namespace vh {
 

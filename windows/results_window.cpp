@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/commands.h"
+#include "windows/command_numbers.h"
 #include "engine/item_paths.h"
-#include "framework/platform/popup_menu.h"
+#include "framework/windows/popup_menu.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
 #include "framework/views/name_text.h"

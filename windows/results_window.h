@@ -18,8 +18,8 @@
 #include "engine/catalog_rows.h"
 #include "engine/export_job.h"
 #include "engine/search_results.h"
-#include "framework/platform/window.h"
-#include "framework/views/list_view.h"
+#include "framework/windows/window.h"
+#include "framework/lists/list_view.h"
 
 namespace vh {
 

@@ -1,11 +1,11 @@
 // The Settings window, loaded from its view description.
 #include "windows/settings_window.h"
 
-#include "framework/views/appearance_popup.h"
-#include "framework/views/load_window.h"
-#include "framework/views/popup_button.h"
+#include "framework/controls/appearance_popup.h"
+#include "framework/controls/load_window.h"
+#include "framework/controls/popup_button.h"
 #include "framework/views/resource_container.h"
-#include "framework/views/tick_box.h"
+#include "framework/controls/tick_box.h"
 #include "services/error.h"
 
 namespace vh {

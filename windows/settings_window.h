@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-#include "framework/platform/window.h"
+#include "framework/windows/window.h"
 #include "services/appearance.h"
 
 namespace vh {

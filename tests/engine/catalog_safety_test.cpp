@@ -18,7 +18,7 @@
 #include "engine/catalog_search.h"
 #include "engine/cataloging_job.h"
 #include "engine/export_text.h"
-#include "framework/platform/event_loop.h"
+#include "framework/loop/event_loop.h"
 #include "services/big_endian.h"
 #include "services/mapped_file.h"
 #include "services/posix_io.h"

@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "framework/platform/event_loop.h"
+#include "framework/loop/event_loop.h"
 #include "services/big_endian.h"
 #include "services/error.h"
 #include "support/catalog_builder.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/catalog_file.h"
-#include "framework/platform/event_loop.h"
+#include "framework/loop/event_loop.h"
 #include "services/posix_io.h"
 #include "services/volumes.h"
 #include "support/catalog_builder.h"

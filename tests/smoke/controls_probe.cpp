@@ -13,12 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "framework/platform/sdl_platform.h"
-#include "framework/platform/window.h"
+#include "framework/sdl/sdl_platform.h"
+#include "framework/windows/window.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
-#include "framework/views/popup_button.h"
-#include "framework/views/text_box.h"
+#include "framework/controls/popup_button.h"
+#include "framework/controls/text_box.h"
 #include "services/error.h"
 
 using namespace vh;

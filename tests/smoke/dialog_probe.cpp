@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "framework/platform/alert.h"
-#include "framework/platform/sdl_platform.h"
-#include "framework/views/list_view.h"
+#include "framework/windows/alert.h"
+#include "framework/sdl/sdl_platform.h"
+#include "framework/lists/list_view.h"
 #include "services/error.h"
-#include "services/file_dialog.h"
+#include "framework/dialogs/file_dialog.h"
 #include "services/volumes.h"
 
 using namespace vh;

@@ -20,8 +20,8 @@
 #include <string>
 #include <thread>
 
-#include "framework/platform/sdl_platform.h"
-#include "framework/platform/window.h"
+#include "framework/sdl/sdl_platform.h"
+#include "framework/windows/window.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
 #include "services/deferred_ops.h"

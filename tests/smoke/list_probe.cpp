@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/platform/sdl_platform.h"
-#include "framework/platform/window.h"
+#include "framework/sdl/sdl_platform.h"
+#include "framework/windows/window.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
-#include "framework/views/list_view.h"
+#include "framework/lists/list_view.h"
 #include "framework/views/name_text.h"
 #include "services/error.h"
 

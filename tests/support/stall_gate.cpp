@@ -5,7 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "framework/platform/background_task.h"
+#include "framework/loop/background_task.h"
 #include "services/file_system_hook.h"
 
 namespace vh::test {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/application.h"
+#include "app/application.h"
 #include "engine/catalog_file.h"
-#include "framework/platform/alert.h"
-#include "framework/platform/background_task.h"
-#include "framework/platform/headless_platform.h"
+#include "framework/windows/alert.h"
+#include "framework/loop/background_task.h"
+#include "framework/windows/headless_platform.h"
 #include "services/file_system.h"
 #include "services/launcher.h"
 #include "support/catalog_builder.h"

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/commands.h"
+#include "windows/command_numbers.h"
 #include "engine/batch_add.h"
-#include "framework/platform/background_task.h"
+#include "framework/loop/background_task.h"
 #include "services/volume_watch.h"
 #include "services/volumes.h"
 #include "support/stall_gate.h"

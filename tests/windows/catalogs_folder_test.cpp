@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/commands.h"
+#include "windows/command_numbers.h"
 #include "engine/export_job.h"
 #include "engine/export_text.h"
 #include "services/folder_lock.h"

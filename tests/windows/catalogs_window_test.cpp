@@ -6,11 +6,11 @@
 
 #include <filesystem>
 
-#include "engine/commands.h"
-#include "framework/platform/popup_menu.h"
-#include "framework/views/list_view.h"
-#include "framework/views/text_box.h"
-#include "services/file_dialog.h"
+#include "windows/command_numbers.h"
+#include "framework/windows/popup_menu.h"
+#include "framework/lists/list_view.h"
+#include "framework/controls/text_box.h"
+#include "framework/dialogs/file_dialog.h"
 #include "services/theme_colours.h"
 #include "windows/app_fixture.h"
 #include "windows/rename_dialog.h"

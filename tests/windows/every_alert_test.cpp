@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "engine/commands.h"
+#include "windows/command_numbers.h"
 #include "engine/export_text.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "engine/export_text.h"
-#include "framework/views/static_controls.h"
+#include "framework/controls/static_controls.h"
 #include "windows/export_window.h"
 #include "windows/find_fixture.h"
 

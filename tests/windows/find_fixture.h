@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/commands.h"
+#include "windows/command_numbers.h"
 #include "framework/views/controls.h"
 #include "framework/views/resource_container.h"
-#include "framework/views/text_box.h"
-#include "framework/views/tick_box.h"
-#include "services/file_dialog.h"
+#include "framework/controls/text_box.h"
+#include "framework/controls/tick_box.h"
+#include "framework/dialogs/file_dialog.h"
 #include "windows/app_fixture.h"
 #include "windows/results_window.h"
 

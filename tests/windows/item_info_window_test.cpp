@@ -2,11 +2,11 @@
 // and the window the application opens.
 #include <gtest/gtest.h>
 
-#include "engine/commands.h"
+#include "windows/command_numbers.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
-#include "framework/views/popup_button.h"
-#include "framework/views/text_box.h"
+#include "framework/controls/popup_button.h"
+#include "framework/controls/text_box.h"
 #include "support/catalog_builder.h"
 #include "windows/app_fixture.h"
 #include "windows/item_info_window.h"

@@ -3,8 +3,8 @@
 // the desktop was asked to open.
 #include <gtest/gtest.h>
 
-#include "engine/commands.h"
-#include "framework/platform/background_task.h"
+#include "windows/command_numbers.h"
+#include "framework/loop/background_task.h"
 #include "services/launcher.h"
 #include "services/volumes.h"
 #include "support/stall_gate.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "framework/platform/popup_menu.h"
+#include "framework/windows/popup_menu.h"
 #include "framework/views/fonts.h"
 #include "framework/views/name_text.h"
 #include "services/theme_colours.h"

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/commands.h"
-#include "framework/views/list_view.h"
-#include "framework/views/popup_button.h"
-#include "framework/views/tick_box.h"
+#include "windows/command_numbers.h"
+#include "framework/lists/list_view.h"
+#include "framework/controls/popup_button.h"
+#include "framework/controls/tick_box.h"
 #include "services/big_endian.h"
 #include "services/theme_colours.h"
 #include "windows/app_fixture.h"

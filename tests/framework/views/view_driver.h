@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/platform/headless_platform.h"
-#include "framework/platform/window.h"
+#include "framework/windows/headless_platform.h"
+#include "framework/windows/window.h"
 #include "services/key_names.h"
 
 namespace vh::test {

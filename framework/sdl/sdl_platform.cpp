@@ -1,0 +1,544 @@
+// The SDL2 back end.
+#include "framework/sdl/sdl_platform.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+
+#include <string>
+#include <vector>
+
+#include "services/encoding.h"
+#include "services/error.h"
+#include "services/key_names.h"
+
+namespace vh {
+namespace {
+
+// SDL 2.26 on X11 wakes a waiting loop by sending a message, over a second
+// connection, to a window; when that window is destroyed meanwhile (a click
+// that closes it), the server answers BadWindow and Xlib's default handler
+// would end the program (seen when the last window closes and SDL stops).
+// That one error is harmless and ignored.
+XErrorHandler g_previous_x_handler = nullptr;
+int tolerate_wakeup_errors(Display* display, XErrorEvent* e) {
+  if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
+  return g_previous_x_handler ? g_previous_x_handler(display, e) : 0;
+}
+
+uint32_t modifiers_of(uint16_t mod) {
+  Modifiers m;
+  if (mod & KMOD_CTRL) m |= Mod::kControl;
+  if (mod & KMOD_ALT) m |= Mod::kAlt;
+  if (mod & KMOD_CAPS) m |= Mod::kCapsLock;
+  if (mod & KMOD_SHIFT) m |= Mod::kShift;
+  if (mod & KMOD_GUI) m |= Mod::kCommand;
+  return m.bits();
+}
+
+Key key_in_range(SDL_Keycode k, SDL_Keycode first, Key first_key) {
+  return static_cast<Key>(code_of(first_key) + (k - first));
+}
+
+// SDL key codes to the framework's key codes.
+Key key_of(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return key_in_range(k, SDLK_a, Key::kA);
+  if (k >= SDLK_0 && k <= SDLK_9) return key_in_range(k, SDLK_0, Key::kDigit0);
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return key_in_range(k, SDLK_KP_1, Key::kKeypad1);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return key_in_range(k, SDLK_F1, Key::kF1);
+  if (k >= SDLK_F13 && k <= SDLK_F24) return key_in_range(k, SDLK_F13, Key::kF13);
+  switch (k) {
+    case SDLK_KP_0: return Key::kKeypad0;
+    case SDLK_KP_CLEAR: return Key::kKeypadClear;
+    case SDLK_KP_EQUALS: return Key::kKeypadEquals;
+    case SDLK_KP_DIVIDE: return Key::kKeypadSlash;
+    case SDLK_KP_MULTIPLY: return Key::kKeypadAsterisk;
+    case SDLK_KP_MINUS: return Key::kKeypadDash;
+    case SDLK_KP_PLUS: return Key::kKeypadPlus;
+    case SDLK_KP_ENTER: return Key::kKeypadEnter;
+    case SDLK_KP_PERIOD: return Key::kKeypadPoint;
+    case SDLK_MINUS: return Key::kHyphen;
+    case SDLK_EQUALS: return Key::kEquals;
+    case SDLK_LEFTBRACKET: return Key::kLeftBracket;
+    case SDLK_RIGHTBRACKET: return Key::kRightBracket;
+    case SDLK_BACKSLASH: return Key::kBackslash;
+    case SDLK_SEMICOLON: return Key::kSemicolon;
+    case SDLK_QUOTE: return Key::kQuote;
+    case SDLK_COMMA: return Key::kComma;
+    case SDLK_PERIOD: return Key::kPeriod;
+    case SDLK_SLASH: return Key::kSlash;
+    case SDLK_BACKQUOTE: return Key::kGrave;
+    case SDLK_TAB: return Key::kTab;
+    case SDLK_RETURN: return Key::kReturn;
+    case SDLK_SPACE: return Key::kSpace;
+    case SDLK_HOME: return Key::kHome;
+    case SDLK_END: return Key::kEnd;
+    case SDLK_PAGEUP: return Key::kPageUp;
+    case SDLK_PAGEDOWN: return Key::kPageDown;
+    case SDLK_UP: return Key::kUp;
+    case SDLK_DOWN: return Key::kDown;
+    case SDLK_LEFT: return Key::kLeft;
+    case SDLK_RIGHT: return Key::kRight;
+    case SDLK_ESCAPE: return Key::kEscape;
+    case SDLK_BACKSPACE: return Key::kBackspace;
+    case SDLK_INSERT: return Key::kInsert;
+    case SDLK_DELETE: return Key::kForwardDelete;
+    case SDLK_POWER: return Key::kPower;
+    case SDLK_CAPSLOCK: return Key::kCapsLock;
+    case SDLK_LSHIFT: return Key::kLeftShift;
+    case SDLK_RSHIFT: return Key::kRightShift;
+    case SDLK_LCTRL: return Key::kLeftControl;
+    case SDLK_RCTRL: return Key::kRightControl;
+    case SDLK_LALT: return Key::kLeftAlt;
+    case SDLK_RALT: return Key::kRightAlt;
+    case SDLK_LGUI: return Key::kLeftCommand;
+    case SDLK_RGUI: return Key::kRightCommand;
+    // The menu key (the "application" key of PC keyboards).
+    case SDLK_APPLICATION:
+    case SDLK_MENU: return Key::kMenu;
+    default: return Key::kNone;
+  }
+}
+
+}  // namespace
+
+namespace {
+std::string g_start_error;
+}  // namespace
+
+std::string SdlPlatform::last_error() { return g_start_error.empty() ? SDL_GetError() : g_start_error; }
+
+SdlPlatform::SdlPlatform() {
+  // Present through the window surface; otherwise SDL recreates windows
+  // with OpenGL.
+  // Installed before SDL starts, so that SDL's own handler passes errors on
+  // to it and SDL restores it (not Xlib's default) when it stops.
+  if (!g_previous_x_handler) g_previous_x_handler = XSetErrorHandler(tolerate_wakeup_errors);
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    g_start_error = SDL_GetError();
+    ThrowError(err::kUnknown);
+  }
+  // Only a desktop display will do: SDL may otherwise settle for a driver
+  // that shows nothing (the console's frame buffer, or none at all).
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver != "x11" && driver != "wayland") {
+    g_start_error = "no X11 or Wayland display (SDL found only the \"" + driver + "\" video driver)";
+    SDL_Quit();
+    ThrowError(err::kUnknown);
+  }
+  // Typed text arrives as SDL_TEXTINPUT, composed by the user's layout.
+  SDL_StartTextInput();
+
+}
+
+SdlPlatform::~SdlPlatform() {
+  if (audio_) SDL_CloseAudioDevice(audio_);
+  for (auto& [n, c] : cursors_) SDL_FreeCursor(c);
+  for (auto& [h, w] : windows_) SDL_DestroyWindow(w.window);
+  SDL_Quit();
+}
+
+uint64_t SdlPlatform::now_ms() { return SDL_GetTicks64(); }
+
+void SdlPlatform::wake() {
+  // Everything is posted on the loop's own thread, never while it waits:
+  // the loop looks at its queues before waiting, so nothing needs waking.
+}
+
+void SdlPlatform::wake_from_thread() {
+  // An event of no kind the program handles: SDL_PushEvent may be called
+  // from any thread, and it ends the loop's SDL_WaitEventTimeout.
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
+}
+
+void SdlPlatform::wait(int64_t timeout_ms) {
+  SDL_Event e;
+  int got = SDL_WaitEventTimeout(&e, timeout_ms < 0 ? 1000 * 60 * 60 : static_cast<int>(timeout_ms));
+  if (!got) return;
+  handle(e);
+  while (SDL_PollEvent(&e)) handle(e);
+}
+
+bool SdlPlatform::poll_one() {
+  SDL_Event e;
+  if (!SDL_PollEvent(&e)) return false;
+  handle(e);
+  return true;
+}
+
+void SdlPlatform::send_text(NativeHandle window, std::string_view utf8, PlatformEvent* first) {
+  // Each character is one key-down; the first may ride on the key press
+  // that typed it. Characters Windows-1252 lacks are dropped, with a beep.
+  size_t i = 0;
+  bool dropped = false;
+  while (i < utf8.size()) {
+    std::optional<uint32_t> cp = DecodeUtf8Char(utf8, i);
+    if (!cp) {
+      ++i;
+      dropped = true;
+      continue;
+    }
+    int byte = UnicodeToCp1252(*cp);
+    if (byte <= 0) {
+      dropped = true;
+      continue;
+    }
+    if (first) {
+      first->character = static_cast<uint16_t>(byte);
+      first = nullptr;
+      continue;
+    }
+    PlatformEvent t;
+    t.type = PlatformEvent::kKeyDown;
+    t.window = window;
+    t.character = static_cast<uint16_t>(byte);
+    t.modifiers = modifiers_of(static_cast<uint16_t>(SDL_GetModState()));
+    pending_text_.push_back(t);
+  }
+  if (dropped) beep();
+}
+
+NativeHandle SdlPlatform::handle_of(uint32_t id) const {
+  SDL_Window* w = SDL_GetWindowFromID(id);
+  for (const auto& [h, n] : windows_)
+    if (n.window == w) return h;
+  return 0;
+}
+
+void SdlPlatform::handle(const SDL_Event& e) {
+  if (!on_event) return;
+  PlatformEvent p;
+  switch (e.type) {
+    case SDL_SYSWMEVENT:
+      if (e.syswm.msg) note_x_event(*e.syswm.msg);
+      return;
+    case SDL_QUIT:
+      p.type = PlatformEvent::kQuitRequest;
+      break;
+    case SDL_DISPLAYEVENT:
+      p.type = PlatformEvent::kScreenChanged;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      p.type = e.type == SDL_MOUSEBUTTONDOWN ? PlatformEvent::kMouseDown : PlatformEvent::kMouseUp;
+      p.window = handle_of(e.button.windowID);
+      p.x = e.button.x, p.y = e.button.y;
+      p.button = e.button.button == SDL_BUTTON_RIGHT ? 2 : e.button.button == SDL_BUTTON_MIDDLE ? 3 : 1;
+      // SDL keeps counting clicks made in quick succession near one spot:
+      // two double clicks in a row (a folder opened, then the row that
+      // came under the pointer) count 2 and 4, and each is a double click.
+      p.double_click = e.button.clicks >= 2 && e.button.clicks % 2 == 0;
+      p.modifiers = modifiers_of(static_cast<uint16_t>(SDL_GetModState()));
+      if (e.type == SDL_MOUSEBUTTONUP) release_of_moving_window(p);
+      break;
+    case SDL_MOUSEMOTION:
+      p.type = PlatformEvent::kMouseMove;
+      p.window = handle_of(e.motion.windowID);
+      // Relative to where the window system has the window now; the layer
+      // keeps its frames in step with the moves it asks for.
+      p.x = e.motion.x, p.y = e.motion.y;
+      p.modifiers = modifiers_of(static_cast<uint16_t>(SDL_GetModState()));
+      pointer_in_moving_window(p);
+      break;
+    case SDL_MOUSEWHEEL: {
+      p.type = PlatformEvent::kWheel;
+      p.window = handle_of(e.wheel.windowID);
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      p.x = x, p.y = y;
+      p.wheel = static_cast<int16_t>(e.wheel.y * 120);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      p.type = e.type == SDL_KEYDOWN ? PlatformEvent::kKeyDown : PlatformEvent::kKeyUp;
+      p.window = handle_of(e.key.windowID);
+      p.code = code_of(key_of(e.key.keysym.sym));
+      p.modifiers = modifiers_of(e.key.keysym.mod);
+      p.repeat = e.key.repeat != 0;
+      // SDL queues the text a press types right after the press: it rides
+      // on this key-down.
+      SDL_Event next;
+      if (e.type == SDL_KEYDOWN && SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+          next.type == SDL_TEXTINPUT) {
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+        send_text(p.window, next.text.text, &p);
+      }
+      if (!p.code && !p.character) {
+        flush_text();
+        return;
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      // Text without a key press of its own (compose, input methods).
+      send_text(handle_of(e.text.windowID), e.text.text, nullptr);
+      flush_text();
+      return;
+    case SDL_DROPBEGIN:
+      dropping_.clear();
+      return;
+    case SDL_DROPFILE:
+      // Files arrive one by one; the drop is delivered when it completes.
+      if (e.drop.file) {
+        dropping_.push_back(e.drop.file);
+        SDL_free(e.drop.file);
+      }
+      return;
+    case SDL_DROPCOMPLETE: {
+      p.type = PlatformEvent::kDropFiles;
+      p.window = handle_of(e.drop.windowID);
+      p.files = std::move(dropping_);
+      dropping_.clear();
+      // SDL2 reports no drop position: take the pointer's.
+      int gx = 0, gy = 0;
+      SDL_GetGlobalMouseState(&gx, &gy);
+      auto it = windows_.find(p.window);
+      if (it != windows_.end()) p.x = gx - it->second.frame.left, p.y = gy - it->second.frame.top;
+      if (p.files.empty()) return;
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      p.window = handle_of(e.window.windowID);
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: p.type = PlatformEvent::kCloseRequest; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: p.type = PlatformEvent::kFocusGained; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: p.type = PlatformEvent::kFocusLost; break;
+        case SDL_WINDOWEVENT_LEAVE: p.type = PlatformEvent::kMouseLeave; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: p.type = PlatformEvent::kExposed; break;
+        default: return;
+      }
+      break;
+    default:
+      return;  // the wake-up event and everything else
+  }
+  if (!p.window && p.type != PlatformEvent::kQuitRequest && p.type != PlatformEvent::kScreenChanged) {
+    // Pointer events over no window of ours still matter to a held press.
+    bool pointer = p.type == PlatformEvent::kMouseUp || p.type == PlatformEvent::kMouseMove;
+    if (!pointer) return;
+    int gx = 0, gy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    p.x = gx, p.y = gy;
+  }
+  on_event(p);
+  flush_text();
+}
+
+void SdlPlatform::flush_text() {
+  std::vector<PlatformEvent> text;
+  text.swap(pending_text_);
+  for (const PlatformEvent& t : text)
+    if (on_event) on_event(t);
+}
+
+NativeHandle SdlPlatform::create_window(const Rect& frame, const std::string& title) {
+  SDL_Window* w = SDL_CreateWindow(title.c_str(), frame.left, frame.top, frame.width(), frame.height(),
+                                   SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+  if (!w) ThrowError(err::kUnknown);
+  NativeHandle h = next_++;
+  Native n{w, frame};
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11) {
+    n.x_display = info.info.x11.display;
+    n.x_window = info.info.x11.window;
+  }
+  windows_[h] = n;
+  return h;
+}
+
+void SdlPlatform::destroy_window(NativeHandle window) {
+  auto it = windows_.find(window);
+  if (it == windows_.end()) return;
+  SDL_DestroyWindow(it->second.window);
+  windows_.erase(it);
+}
+
+void SdlPlatform::show_window(NativeHandle window, bool show) {
+  auto it = windows_.find(window);
+  if (it == windows_.end()) return;
+  if (show) SDL_ShowWindow(it->second.window);
+  else SDL_HideWindow(it->second.window);
+}
+
+void SdlPlatform::set_window_frame(NativeHandle window, const Rect& frame) {
+  auto it = windows_.find(window);
+  if (it == windows_.end()) return;
+  Rect& old = it->second.frame;
+  if (frame.left != old.left || frame.top != old.top) {
+    if (captured_) {
+      if (moving_.window != window) {
+        moving_ = {window, {old.left, old.top}, {}};
+        // X's own events tell when the window has moved (note_x_event);
+        // only while it is dragged, since they come between a key and
+        // the text it types.
+        if (it->second.x_display) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+      }
+      moving_.asked.push_back({frame.left, frame.top});
+    }
+    SDL_SetWindowPosition(it->second.window, frame.left, frame.top);
+  }
+  if (frame.width() != old.width() || frame.height() != old.height())
+    SDL_SetWindowSize(it->second.window, frame.width(), frame.height());
+  old = frame;
+}
+
+void SdlPlatform::focus_window(NativeHandle window) {
+  auto it = windows_.find(window);
+  if (it == windows_.end()) return;
+  // Without a window manager every shown window takes the focus and a
+  // destroyed one leaves it nowhere: give it explicitly.
+  SDL_RaiseWindow(it->second.window);
+  SDL_SetWindowInputFocus(it->second.window);
+}
+
+void SdlPlatform::present(NativeHandle window, const DrawContext& picture) {
+  auto it = windows_.find(window);
+  if (it == windows_.end()) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(it->second.window);
+  if (!surface) return;
+  // A pixel's bytes are 0, R, G, B: as a native 32-bit word that is BGRX on
+  // a little-endian machine and XRGB on a big-endian one.
+  uint32_t source = SDL_BYTEORDER == SDL_LIL_ENDIAN ? SDL_PIXELFORMAT_BGRX8888 : SDL_PIXELFORMAT_RGB888;
+  int w = std::min(surface->w, picture.width()), h = std::min(surface->h, picture.height());
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  SDL_ConvertPixels(w, h, source, picture.pixels(), picture.row_bytes(), surface->format->format, surface->pixels,
+                    surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(it->second.window);
+}
+
+std::vector<Rect> SdlPlatform::work_areas() {
+  std::vector<Rect> areas;
+  int displays = SDL_GetNumVideoDisplays();
+  for (int d = 0; d < displays; ++d) {
+    SDL_Rect r{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(d, &r) != 0 && SDL_GetDisplayBounds(d, &r) != 0) continue;
+    if (r.w > 0 && r.h > 0) areas.push_back({r.x, r.y, r.x + r.w, r.y + r.h});
+  }
+  if (areas.empty()) areas.push_back({0, 0, 1024, 768});
+  return areas;
+}
+
+void SdlPlatform::set_window_title(NativeHandle window, const std::string& title) {
+  auto it = windows_.find(window);
+  if (it != windows_.end()) SDL_SetWindowTitle(it->second.window, title.c_str());
+}
+
+void SdlPlatform::put_clipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
+std::optional<std::string> SdlPlatform::get_clipboard() {
+  if (!SDL_HasClipboardText()) return std::nullopt;
+  char* text = SDL_GetClipboardText();
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
+}
+
+void SdlPlatform::set_cursor(int number) {
+  SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+  switch (number) {
+    case 2: id = SDL_SYSTEM_CURSOR_IBEAM; break;
+    case 3:
+    case 4: id = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+    case 5: id = SDL_SYSTEM_CURSOR_WAIT; break;
+    case 6: id = SDL_SYSTEM_CURSOR_NO; break;
+    case 7: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
+    case 8: id = SDL_SYSTEM_CURSOR_SIZEWE; break;
+    case 9: id = SDL_SYSTEM_CURSOR_SIZENS; break;
+    case 10: id = SDL_SYSTEM_CURSOR_SIZENWSE; break;
+    case 11: id = SDL_SYSTEM_CURSOR_SIZENESW; break;
+    default: break;
+  }
+  SDL_Cursor*& c = cursors_[id];
+  if (!c) c = SDL_CreateSystemCursor(id);
+  if (c) SDL_SetCursor(c);
+}
+
+void SdlPlatform::beep() {
+  if (!audio_tried_) {
+    audio_tried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      SDL_AudioSpec want{};
+      want.freq = 22050;
+      want.format = AUDIO_S16SYS;
+      want.channels = 1;
+      want.samples = 1024;
+      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    }
+  }
+  if (!audio_) return;
+  // 120 ms of 880 Hz, fading out so it does not click.
+  const int samples = 22050 * 120 / 1000;
+  std::vector<int16_t> tone(static_cast<size_t>(samples));
+  for (int i = 0; i < samples; ++i) {
+    double fade = 1.0 - static_cast<double>(i) / samples;
+    tone[static_cast<size_t>(i)] = static_cast<int16_t>(6000 * fade * ((i * 880 * 2 / 22050) % 2 ? 1 : -1));
+  }
+  SDL_ClearQueuedAudio(audio_);
+  SDL_QueueAudio(audio_, tone.data(), static_cast<uint32_t>(tone.size() * sizeof(int16_t)));
+  SDL_PauseAudioDevice(audio_, 0);
+}
+
+void SdlPlatform::capture_mouse(bool on) {
+  captured_ = on;
+  if (!on && moving_.window) {
+    moving_ = {};
+    SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
+  }
+  SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
+// [SECTION] A window dragged under the pointer
+//
+// X reports a pointer event relative to where the window was when the
+// pointer moved. A window being dragged moves on every step, and steps
+// still queued were taken relative to where it was before: read against
+// the new frame they would throw the window about. X tells, in the same
+// stream as the pointer, when each move took place (a configure event at
+// the place asked): the events after it are relative to that place.
+
+void SdlPlatform::note_x_event(const SDL_SysWMmsg& m) {
+  if (!moving_.window || m.subsystem != SDL_SYSWM_X11) return;
+  const XEvent& x = m.msg.x11.event;
+  if (x.type != ConfigureNotify) return;
+  auto it = windows_.find(moving_.window);
+  if (it == windows_.end() || it->second.x_window != x.xconfigure.window) return;
+  // Only places that were asked count: a window manager reports others,
+  // relative to its own frame.
+  for (const Point& asked : moving_.asked)
+    if (asked.x == x.xconfigure.x && asked.y == x.xconfigure.y) moving_.at = asked;
+}
+
+void SdlPlatform::release_of_moving_window(PlatformEvent& p) const {
+  if (!moving_.window || p.window != moving_.window) return;
+  auto it = windows_.find(p.window);
+  if (it == windows_.end() || !it->second.x_display) return;
+  // SDL gives a button the point of the last move it reported, and it
+  // leaves out a move whose point in the window is unchanged (every move
+  // of a window that follows the pointer): ask X where the pointer is.
+  ::Window root = 0, child = 0;
+  int root_x = 0, root_y = 0, x = 0, y = 0;
+  unsigned int mask = 0;
+  if (!XQueryPointer(static_cast<Display*>(it->second.x_display), it->second.x_window, &root, &child, &root_x,
+                     &root_y, &x, &y, &mask))
+    return;
+  p.x = root_x - it->second.frame.left, p.y = root_y - it->second.frame.top;
+}
+
+void SdlPlatform::pointer_in_moving_window(PlatformEvent& p) const {
+  if (!moving_.window || p.window != moving_.window) return;
+  auto it = windows_.find(p.window);
+  if (it == windows_.end()) return;
+  p.x += moving_.at.x - it->second.frame.left, p.y += moving_.at.y - it->second.frame.top;
+}
+
+}  // namespace vh
