@@ -15,6 +15,7 @@
 #include "services/file_system.h"
 #include "windows/catalogs_window.h"
 #include "windows/cataloging_window.h"
+#include "windows/command_items.h"
 #include "windows/export_window.h"
 #include "windows/find_window.h"
 #include "windows/load_error_window.h"
@@ -26,8 +27,19 @@ namespace {
 constexpr uint32_t kExpectedFolder = 196715;
 }  // namespace
 
+// The windows' menu items, as the command table says.
+struct Application::MenuItems : CommandItemSource {
+  explicit MenuItems(const Application& application) : app(application) {}
+  MenuItem item(uint32_t command, const Window* window, int32_t row) const override {
+    return command_menu_item(app, command, window, row);
+  }
+  const Application& app;
+};
+
 Application::Application(WindowLayer& layer, std::string data_folder)
-    : layer_(layer), data_folder_(std::move(data_folder)) {}
+    : menu_items_(std::make_unique<MenuItems>(*this)), layer_(layer), data_folder_(std::move(data_folder)) {
+  set_command_item_source(menu_items_.get());
+}
 
 Application::~Application() {
   stop_following();
@@ -38,6 +50,7 @@ Application::~Application() {
   close_export_dialogs();
   layer_.command_dispatcher = nullptr;
   layer_.quit_handler = nullptr;
+  if (menu_items_ && command_item_source() == menu_items_.get()) set_command_item_source(nullptr);
 }
 
 // [SECTION] Start-up and quitting

@@ -10,7 +10,9 @@
 // asks first while a catalog or an export is being written, then saves the
 // settings file and stops the loop; windows are not closed one by one.
 //
-// Every command number reaches handle_command (application_commands.cpp).
+// Every command number reaches handle_command (application_commands.cpp),
+// which routes it by the command table (commands.h); the windows' menus take
+// their items from the table too, through the source set here.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,7 @@ class FileDialog;
 class FindWindow;
 class ExportRunner;
 class ResultsWindow;
+struct CommandEntry;
 
 // A folder or volume to catalogue, as the choose dialog or a drop gives it.
 struct ChosenItem {
@@ -180,6 +184,13 @@ class Application {
   SettingsWindow* settings_window() const { return settings_window_.get(); }
 
  private:
+  // The command table's handlers and rules reach the windows and operations.
+  friend std::span<const CommandEntry> command_table();
+  // The windows' menu items, from the command table (their source from
+  // construction to destruction).
+  struct MenuItems;
+  std::unique_ptr<MenuItems> menu_items_;
+
   struct FolderFollower;
   struct FolderWait;
   void follow_catalogs_folder();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "windows/command_items.h"
 #include "windows/command_numbers.h"
 #include "framework/windows/popup_menu.h"
 #include "framework/views/container.h"
@@ -69,14 +70,6 @@ class BrowserRoot : public Container {
     return taken;
   }
 };
-
-MenuItem item(uint32_t command, const char* title, bool enabled = true) {
-  MenuItem i;
-  i.command = command;
-  i.title = title;
-  i.flags = enabled ? 0 : kMenuItemDisabled;
-  return i;
-}
 
 // Keys that move in the list or act on it; they never open the filter box.
 bool navigates(Key code) {
@@ -376,14 +369,13 @@ bool BrowserWindow::command(const Notice& n) {
 }
 
 void BrowserWindow::fill_window_menu(PopupMenu& menu) {
-  menu.add_item(item(command::kBrowserSaveFrame, "Save Window Location/Size"));
+  menu.add_item(command_item(command::kBrowserSaveFrame));
 }
 
 void BrowserWindow::fill_list_menu(int32_t row, PopupMenu& menu) const {
-  bool on_row = row >= 0 && static_cast<size_t>(row) < entries_.visible_count();
-  menu.add_item(item(command::kBrowserGetInfo, "Get Info", on_row));
-  menu.add_item(item(command::kBrowserShowReal, "Show Real File", on_row));
-  menu.add_item(item(command::kBrowserOpenReal, "Open Real File", on_row));
+  menu.add_item(command_item(command::kBrowserGetInfo, window_, row));
+  menu.add_item(command_item(command::kBrowserShowReal, window_, row));
+  menu.add_item(command_item(command::kBrowserOpenReal, window_, row));
 }
 
 // [SECTION] The folder tree

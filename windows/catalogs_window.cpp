@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "windows/command_items.h"
 #include "windows/command_numbers.h"
 #include "framework/windows/popup_menu.h"
 #include "framework/views/controls.h"
@@ -52,14 +53,6 @@ class CatalogsList : public ListView {
     return true;
   }
 };
-
-MenuItem item(uint32_t command, const char* title, bool enabled = true) {
-  MenuItem i;
-  i.command = command;
-  i.title = title;
-  i.flags = enabled ? 0 : kMenuItemDisabled;
-  return i;
-}
 
 }  // namespace
 
@@ -115,25 +108,24 @@ CatalogsWindow::CatalogsWindow(WindowLayer& layer, CatalogRows& rows) : layer_(l
 }
 
 void CatalogsWindow::fill_window_menu(PopupMenu& menu) {
-  menu.add_item(item(command::kAdd, "Add..."));
-  menu.add_item(item(command::kBatchAdd, "Batch Add..."));
-  menu.add_item(item(command::kFindEveryCatalog, "Find..."));
-  menu.add_item(item(command::kSettings, "Settings"));
+  menu.add_item(command_item(command::kAdd));
+  menu.add_item(command_item(command::kBatchAdd));
+  menu.add_item(command_item(command::kFindEveryCatalog));
+  menu.add_item(command_item(command::kSettings));
   menu.add_separator();
-  menu.add_item(item(command::kAbout, "About"));
+  menu.add_item(command_item(command::kAbout));
   menu.add_separator();
-  menu.add_item(item(command::kQuit, "Exit Vellumhoard"));
+  menu.add_item(command_item(command::kQuit));
 }
 
 void CatalogsWindow::fill_list_menu(int32_t row, PopupMenu& menu) const {
-  bool on_row = row >= 0 && static_cast<size_t>(row) < rows_.size();
-  menu.add_item(item(command::kAdd, "Add..."));
-  menu.add_item(item(command::kFindInCatalog, "Find..."));
+  menu.add_item(command_item(command::kAdd, window_, row));
+  menu.add_item(command_item(command::kFindInCatalog, window_, row));
   menu.add_separator();
-  menu.add_item(item(command::kRename, "Rename Item...", on_row));
-  menu.add_item(item(command::kDelete, "Delete Item", on_row));
+  menu.add_item(command_item(command::kRename, window_, row));
+  menu.add_item(command_item(command::kDelete, window_, row));
   menu.add_separator();
-  menu.add_item(item(command::kExportCatalog, "Export To Text File...", on_row));
+  menu.add_item(command_item(command::kExportCatalog, window_, row));
 }
 
 void CatalogsWindow::send_row_command(uint32_t command, int32_t row, uint32_t modifiers) {

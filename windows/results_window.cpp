@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "windows/command_items.h"
 #include "windows/command_numbers.h"
 #include "engine/item_paths.h"
 #include "framework/windows/popup_menu.h"
@@ -42,14 +43,6 @@ constexpr uint32_t kListOptions = list_option::kSingleSelection | list_option::k
 // Short numeric date and 12-hour time in local time: 03/03/05 02:07 PM.
 constexpr uint32_t kDateFlags = 0x540;
 constexpr uint16_t kFolderIcon = 40;
-
-MenuItem item(uint32_t command, const char* title, bool enabled = true) {
-  MenuItem i;
-  i.command = command;
-  i.title = title;
-  i.flags = enabled ? 0 : kMenuItemDisabled;
-  return i;
-}
 
 // The window's root: lays the views out again when the window is resized.
 class ResultsRoot : public Container {
@@ -158,17 +151,16 @@ void ResultsWindow::layout(const Rect& content) {
 }
 
 void ResultsWindow::fill_window_menu(PopupMenu& menu) {
-  menu.add_item(item(command::kExportList, "Export To Text File..."));
+  menu.add_item(command_item(command::kExportList));
 }
 
 void ResultsWindow::fill_list_menu(int32_t row, PopupMenu& menu) const {
-  bool on_row = entry_at(row) != nullptr;
-  menu.add_item(item(command::kResultsGetInfo, "Get Info", on_row));
-  menu.add_item(item(command::kResultsShowInCatalog, "Show In Catalog", on_row));
-  menu.add_item(item(command::kResultsShowReal, "Show Real File", on_row));
-  menu.add_item(item(command::kResultsOpenReal, "Open Real File", on_row));
+  menu.add_item(command_item(command::kResultsGetInfo, window_, row));
+  menu.add_item(command_item(command::kResultsShowInCatalog, window_, row));
+  menu.add_item(command_item(command::kResultsShowReal, window_, row));
+  menu.add_item(command_item(command::kResultsOpenReal, window_, row));
   menu.add_separator();
-  menu.add_item(item(command::kExportList, "Export To Text File..."));
+  menu.add_item(command_item(command::kExportList, window_, row));
 }
 
 void ResultsWindow::send_row_command(uint32_t command, int32_t row, uint32_t modifiers) {

@@ -18,6 +18,7 @@
 #include "services/volumes.h"
 #include "windows/batch_add_window.h"
 #include "windows/browser_window.h"
+#include "windows/catalogs_window.h"
 #include "windows/find_fixture.h"
 #include "windows/rename_dialog.h"
 #include "windows/settings_window.h"
@@ -401,6 +402,67 @@ TEST_P(CommandEffectsTest, TheCommandDoesItsWork) {
 }
 
 std::string row_name(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
+
+// [SECTION] The table's handlers and the menus made from it
+
+TEST(CommandTable, EveryEntryHasAHandler) {
+  for (const CommandEntry& e : command_table()) EXPECT_NE(e.handler, nullptr) << e.number;
+}
+
+using CommandMenusTest = test::FindFixture;
+
+// Every item of the windows' menus, opened on a row, is a command of the
+// table titled as its entry says and can be chosen; every command the table
+// titles is in one of them.
+TEST_F(CommandMenusTest, MenusShowTheTablesTitles) {
+  put_two_catalogs();
+  start();
+  uint16_t disk1 = app->rows().find_by_name("Disk1", 0)->number;
+  app->open_browser(disk1);
+  ASSERT_NE(app->browser(disk1), nullptr);
+  type_name("beach");
+  run_find();
+  ASSERT_FALSE(results().results().empty());
+  PopupMenu menus[6];
+  CatalogsWindow::fill_window_menu(menus[0]);
+  catalogs().fill_list_menu(0, menus[1]);
+  BrowserWindow::fill_window_menu(menus[2]);
+  app->browser(disk1)->fill_list_menu(0, menus[3]);
+  ResultsWindow::fill_window_menu(menus[4]);
+  results().fill_list_menu(0, menus[5]);
+  std::set<uint32_t> shown;
+  for (const PopupMenu& menu : menus)
+    for (const MenuItem& i : menu.items()) {
+      if (i.separator) continue;
+      const CommandEntry* e = find_command(i.command);
+      ASSERT_NE(e, nullptr) << i.command;
+      ASSERT_NE(e->title, nullptr) << i.command << " is in a menu without a title";
+      EXPECT_EQ(i.title, e->title) << i.command;
+      EXPECT_FALSE(i.flags & kMenuItemDisabled) << i.title;
+      shown.insert(i.command);
+    }
+  for (const CommandEntry& e : command_table()) {
+    if (!e.title) continue;
+    EXPECT_TRUE(shown.count(e.number)) << e.number << " is titled but in no menu";
+  }
+}
+
+// A row command whose row is gone is routed and does nothing, and its menu
+// item cannot be chosen.
+TEST_F(CommandMenusTest, ARowCommandOnNoRowDoesNothing) {
+  put_two_catalogs();
+  start();
+  for (uint32_t c : {command::kRename, command::kDelete, command::kOpenCatalog, command::kExportCatalog}) {
+    EXPECT_TRUE(command(c, catalogs().window(), 2)) << c;
+    EXPECT_TRUE(command_menu_item(*app, c, catalogs().window(), 2).flags & kMenuItemDisabled) << c;
+  }
+  for (const auto& r : app->rows().rows()) {
+    EXPECT_EQ(app->rename_dialog(r->number), nullptr);
+    EXPECT_EQ(app->delete_alert(r->number), nullptr);
+    EXPECT_EQ(app->browser(r->number), nullptr);
+    EXPECT_EQ(app->catalog_export_dialog(r->number), nullptr);
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, CommandEffectsTest, ::testing::ValuesIn(kRows), row_name);
 

@@ -630,6 +630,7 @@ TEST_F(BrowserTest, TheFilterTakesAtMost256Characters) {
 }
 
 TEST_F(BrowserTest, TheWindowMenuSavesTheLocationAndSize) {
+  start();  // the menu's titles are the application's command table's
   PopupMenu menu;
   BrowserWindow::fill_window_menu(menu);
   ASSERT_EQ(menu.items().size(), 1u);
