@@ -112,7 +112,7 @@ bool catalog_next_child(const Catalog* catalog, uint32_t folder, uint32_t& curso
     candidate = uint64_t{cursor} + 1;
     RecordView previous;
     if (record_of_item(c, index, cursor, previous) &&
-        (previous.kind() & (item_kind::kFolder | item_kind::kAliasFolder)))
+        opens_like_folder(previous.kind()))
       candidate += previous.descendants();
   }
   RecordView r;

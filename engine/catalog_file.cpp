@@ -233,7 +233,7 @@ void CatalogLoader::failed(const SError& error) {
 void CatalogLoader::next_file() {
   while (cursor_ < listing_.entries.size()) {
     const ListingEntry& e = listing_.entries[cursor_++];
-    if (e.description.kind & (item_kind::kFolder | item_kind::kAliasFolder)) continue;
+    if (opens_like_folder(e.description.kind)) continue;
     file_name_ = {std::string(listing_.name(e)), e.description.name_encoding};
     file_identity_ = {};
     try {

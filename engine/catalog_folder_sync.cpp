@@ -16,7 +16,7 @@ std::vector<FolderFile> catalog_folder_files(const ItemRef* catalogs_folder) {
   std::vector<FolderFile> files;
   files.reserve(listing.entries.size());
   for (const ListingEntry& e : listing.entries) {
-    if (e.description.kind & (item_kind::kFolder | item_kind::kAliasFolder)) continue;
+    if (opens_like_folder(e.description.kind)) continue;
     StoredName name{std::string(listing.name(e)), e.description.name_encoding};
     // A file that went between listing and looking is simply not there.
     std::optional<FileIdentity> identity = identity_at(path, name_to_file_system(name.text, name.encoding));

@@ -10,7 +10,7 @@
 
 namespace vh {
 
-const FileTypeRow kFileTypes[kFileTypeRows] = {
+constexpr FileTypeRow kFileTypes[kFileTypeRows] = {
     {"data", 1, 17},                 {"data/truncated", 2, 24},     {"folder", 3, 40},
     {"folder/dropbox", 4, 44},       {"folder/uploads", 5, 43},     {"alias", 6, 16},
     {"alias/unattached", 7, 16},     {"alias/folder", 8, 40},       {"volume", 9, 61},
@@ -30,21 +30,41 @@ const FileTypeRow kFileTypes[kFileTypeRows] = {
     {"system/appearance", 100, 17},
 };
 
-const uint8_t kFileTypesSortedByType[kFileTypeRows] = {
-    5,  7,  6,  44, 46, 47, 45, 43, 40, 37, 35, 39, 38, 36, 28, 29, 30,
-    26, 27, 0,  1,  9,  15, 16, 14, 17, 2,  3,  4,  41, 42, 22, 21, 19,
-    25, 24, 23, 18, 20, 48, 13, 11, 12, 10, 34, 32, 33, 31, 8};
-
 namespace {
 
+// The codes are read from the table's second column: a code added there
+// is found by its code at once. Every code is 1-100 and names one row.
 constexpr std::array<uint8_t, 101> make_code_index() {
-  constexpr uint8_t codes[kFileTypeRows] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 15, 16, 17,
-                                            18, 20, 21, 22, 23, 30, 31, 32, 33, 34, 35, 36, 37,
-                                            40, 41, 42, 43, 44, 50, 51, 52, 53, 60, 61, 62, 63,
-                                            64, 65, 70, 71, 75, 76, 77, 78, 79, 100};
   std::array<uint8_t, 101> t{};
   for (auto& v : t) v = 255;
-  for (size_t row = 0; row < kFileTypeRows; ++row) t[codes[row]] = static_cast<uint8_t>(row);
+  for (size_t row = 0; row < kFileTypeRows; ++row) t[kFileTypes[row].code] = static_cast<uint8_t>(row);
+  return t;
+}
+constexpr bool codes_are_distinct() {
+  std::array<bool, 101> seen{};
+  for (const FileTypeRow& r : kFileTypes) {
+    if (r.code < 1 || r.code > 100 || seen[r.code]) return false;
+    seen[r.code] = true;
+  }
+  return true;
+}
+static_assert(codes_are_distinct(), "each type code names one row of the table");
+
+// The rows in byte order of their type strings, read from the first column.
+constexpr std::array<uint8_t, kFileTypeRows> make_sorted_index() {
+  std::array<uint8_t, kFileTypeRows> t{};
+  for (size_t row = 0; row < kFileTypeRows; ++row) t[row] = static_cast<uint8_t>(row);
+  auto less = [](uint8_t a, uint8_t b) {
+    std::string_view x = kFileTypes[a].type, y = kFileTypes[b].type;
+    return x < y;  // char_traits<char> compares as unsigned char
+  };
+  // Insertion sort: fine at compile time.
+  for (size_t i = 1; i < t.size(); ++i)
+    for (size_t j = i; j > 0 && less(t[j], t[j - 1]); --j) {
+      uint8_t x = t[j];
+      t[j] = t[j - 1];
+      t[j - 1] = x;
+    }
   return t;
 }
 
@@ -93,7 +113,8 @@ constexpr std::array<ExtensionType, 34> kExtensions = make_extensions();
 
 }  // namespace
 
-const std::array<uint8_t, 101> kFileTypeCodeToRow = make_code_index();
+constexpr std::array<uint8_t, 101> kFileTypeCodeToRow = make_code_index();
+constexpr std::array<uint8_t, kFileTypeRows> kFileTypesSortedByType = make_sorted_index();
 
 int file_type_row(std::string_view type) {
   // Position 0 first: equal is found, smaller than the smallest is absent.

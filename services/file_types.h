@@ -22,7 +22,7 @@ struct FileTypeRow {
 
 extern const FileTypeRow kFileTypes[kFileTypeRows];
 // Row numbers in ascending byte order of their type strings.
-extern const uint8_t kFileTypesSortedByType[kFileTypeRows];
+extern const std::array<uint8_t, kFileTypeRows> kFileTypesSortedByType;
 // Row number for each type code 0-100, 255 for none.
 extern const std::array<uint8_t, 101> kFileTypeCodeToRow;
 

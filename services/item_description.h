@@ -18,6 +18,12 @@ inline constexpr uint32_t kAliasMissing = 0x20;  // alias whose target is missin
 inline constexpr uint32_t kAliasFolder = 0x40;   // alias whose target is a folder
 }  // namespace item_kind
 
+// An item that opens like a folder: a folder, or an alias whose target is
+// one.
+constexpr bool opens_like_folder(uint32_t kind) {
+  return (kind & (item_kind::kFolder | item_kind::kAliasFolder)) != 0;
+}
+
 struct ItemDescription {
   uint64_t size = 0;
   TimeValue modified = 0;

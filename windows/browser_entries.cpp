@@ -47,7 +47,7 @@ int by_name(const BrowserEntry& a, const BrowserEntry& b) {
 
 }  // namespace
 
-bool BrowserEntry::is_folder() const { return kind & (item_kind::kFolder | item_kind::kAliasFolder); }
+bool BrowserEntry::is_folder() const { return opens_like_folder(kind); }
 
 void BrowserEntry::make_texts() {
   if (texts_made) return;
@@ -87,7 +87,7 @@ int compare_entries(int column, const BrowserEntry& a, const BrowserEntry& b) {
 bool BrowserEntries::load(const Catalog* catalog, uint32_t folder) {
   clear();
   ItemDescription d;
-  if (!catalog_item(catalog, folder, &d) || !(d.kind & (item_kind::kFolder | item_kind::kAliasFolder))) return false;
+  if (!catalog_item(catalog, folder, &d) || !opens_like_folder(d.kind)) return false;
   Str255 name;
   Str63 type;
   d.name = &name;

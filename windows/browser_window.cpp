@@ -7,6 +7,7 @@
 
 #include "windows/command_items.h"
 #include "windows/command_numbers.h"
+#include "windows/list_window_kit.h"
 #include "framework/windows/popup_menu.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
@@ -26,21 +27,15 @@ namespace vh {
 namespace {
 
 using namespace browser_window;
-
-// Cells are inset 6 pixels on their aligned side; a negative inset counts
-// from the right edge.
-constexpr int16_t kLeft = 6, kRight = -6;
+using namespace list_window;
 
 const std::array<ColumnDescription, 5> kColumns{{
-    {"", 0, 40, 40, 40, 40, column_flag::kFixed},
+    list_window::icon_column(),
     {"Name", kLeft, 270, 270, 80, 800, column_flag::kInitiallySorted},
     {"Size", kRight, 80, 80, 80, 100, 0},
     {"Type", kLeft, 180, 180, 80, 800, 0},
     {"Date Modified", kLeft, 270, 270, 120, 400, 0},
 }};
-
-constexpr uint32_t kListOptions = list_option::kSingleSelection | list_option::kContextMenu |
-                                  list_option::kSelectionNotices | list_option::kDoubleClickOpens;
 
 // Which edges of a view follow the window's size (the options byte).
 namespace follow {
@@ -163,7 +158,7 @@ void BrowserWindow::build(const BrowserSettings& settings) {
 
   auto list = make_multi_column_list({206, 28, 616, 374}, creation::kVisible | follow::kRight | follow::kBottom,
                                      command::kBrowserOpenEntry,
-                                     scroller_option::kVerticalBar | scroller_option::kHorizontalBar, 34,
+                                     scroller_option::kVerticalBar | scroller_option::kHorizontalBar, kRowHeight,
                                      kListOptions, kColumns);
   list_ = list.get();
   list_->flags |= view_flag::kCanFocus;
@@ -204,10 +199,7 @@ void BrowserWindow::build(const BrowserSettings& settings) {
   focus_view(*root_, list_);
 
   window_->context_menu_builder = [](Window*, PopupMenu& menu) { fill_window_menu(menu); };
-  window_->box_handler = [this](Window* w, uint32_t, int which) {
-    if (which == 0) zoom();
-    else layer_.minimise(w);
-  };
+  list_window::handle_boxes(layer_, *window_, [this] { zoom(); });
 
   // The browser defaults: the saved frame, the list's font, icons and
   // columns, the tree's width.
@@ -247,18 +239,18 @@ void BrowserWindow::rebuild_visible() {
   int sort = list_->header()->sort_column();
   if (sort == ColumnHeader::kNoColumn || sort == kBrowserIcon) sort = kBrowserName;
   // The selection stays on the same item.
-  const BrowserEntry* selected = entries_.visible(static_cast<size_t>(std::max(0, list_->rows().selection().first())));
-  std::optional<uint32_t> keep;
-  if (list_->rows().selection().first() >= 0 && selected) keep = selected->item;
-  applied_filter_ = filter_->visible() ? filter_->text() : std::string{};
-  entries_.rebuild(applied_filter_, sort);
-  list_->rows().deselect_all();
-  list_->set_row_count(static_cast<int32_t>(entries_.visible_count()));
-  if (keep) {
-    int32_t row = entries_.row_of(*keep);
-    if (row >= 0) list_->rows().select_only(row);
-  }
-  list_->invalidate();
+  change_keeping_selection<uint32_t>(
+      *list_,
+      [this](int32_t row) -> std::optional<uint32_t> {
+        const BrowserEntry* e = entries_.visible(static_cast<size_t>(row));
+        return e ? std::optional<uint32_t>(e->item) : std::nullopt;
+      },
+      [&] {
+        applied_filter_ = filter_->visible() ? filter_->text() : std::string{};
+        entries_.rebuild(applied_filter_, sort);
+        return static_cast<int32_t>(entries_.visible_count());
+      },
+      [this](uint32_t item) { return entries_.row_of(item); });
   if (trace) trace_rows();
 }
 
@@ -385,7 +377,7 @@ bool BrowserWindow::has_sub_folder(uint32_t folder) const {
   ItemDescription d;
   uint32_t cursor = 0;
   while (c && catalog_next_child(c, folder, cursor, &d))
-    if (d.kind & (item_kind::kFolder | item_kind::kAliasFolder)) return true;
+    if (opens_like_folder(d.kind)) return true;
   return false;
 }
 
@@ -400,7 +392,7 @@ void BrowserWindow::load_nodes(uint32_t parent_node, uint32_t folder) {
   tree_->begin_changes();
   try {
     while (catalog_next_child(c, folder, cursor, &d)) {
-      if (!(d.kind & (item_kind::kFolder | item_kind::kAliasFolder))) continue;
+      if (!opens_like_folder(d.kind)) continue;
       int32_t width =
           std::min<int32_t>(measure_name(font, name.view(), d.name_encoding) + 32, TreeView::kMaxNodeSize);
       uint8_t flags = has_sub_folder(cursor) ? node_flag::kExpandable : 0;
@@ -484,8 +476,7 @@ void BrowserWindow::draw_row(int32_t index, uint32_t state, DrawContext& c, cons
   BrowserEntry* e = entries_.visible(static_cast<size_t>(index));
   if (!e) return;
   e->make_texts();
-  draw_row_background(c, rect, state);
-  draw_cell_icon(c, list_->cell_rect(rect, kBrowserIcon), e->icon, small_icons_);
+  draw_row_start(c, *list_, rect, state, kBrowserIcon, e->icon, small_icons_);
   const RowCell cells[] = {
       {kBrowserName, e->name, e->name_encoding, kLeft},
       {kBrowserSize, e->size_text, 0, kRight},
@@ -510,7 +501,7 @@ void BrowserWindow::draw_node(uint32_t node, uint32_t state, DrawContext& c, con
 
 void BrowserWindow::set_small_icons(bool small) {
   small_icons_ = small;
-  if (list_->rows().row_height() != (small ? 18 : 34)) list_->set_small_icons(small, kBrowserIcon);
+  list_window::set_small_icons(*list_, small, kBrowserIcon);
 }
 
 void BrowserWindow::set_list_font(uint8_t font) {

@@ -6,6 +6,7 @@
 
 #include "windows/command_items.h"
 #include "windows/command_numbers.h"
+#include "windows/list_window_kit.h"
 #include "framework/windows/popup_menu.h"
 #include "framework/views/controls.h"
 #include "framework/views/fonts.h"
@@ -18,13 +19,10 @@ namespace vh {
 namespace {
 
 using namespace catalogs_window;
-
-// Cells are inset 6 pixels on their aligned side; a negative inset counts
-// from the right edge.
-constexpr int16_t kLeft = 6, kRight = -6;
+using namespace list_window;
 
 const std::array<ColumnDescription, 6> kColumns{{
-    {"", 0, 40, 40, 40, 40, column_flag::kFixed},
+    list_window::icon_column(),
     {"Name", kLeft, 250, 250, 80, 800, column_flag::kInitiallySorted},
     {"Size", kRight, 80, 80, 80, 100, 0},
     {"Items", kRight, 80, 80, 80, 120, 0},
@@ -32,15 +30,12 @@ const std::array<ColumnDescription, 6> kColumns{{
     {"Date Modified", kLeft, 250, 250, 120, 400, 0},
 }};
 
-constexpr uint32_t kListOptions = list_option::kSingleSelection | list_option::kContextMenu |
-                                  list_option::kSelectionNotices | list_option::kDoubleClickOpens;
-
 // The list itself is the window's only view; it takes drops of files
 // anywhere on it, never on a row.
 class CatalogsList : public ListView {
  public:
   CatalogsList()
-      : ListView(Kind::kMultiColumn, scroller_option::kVerticalBar | scroller_option::kHorizontalBar, 34,
+      : ListView(Kind::kMultiColumn, scroller_option::kVerticalBar | scroller_option::kHorizontalBar, kRowHeight,
                  kListOptions, kColumns) {}
 
   std::function<void(const DroppedData&)> dropped;
@@ -100,10 +95,7 @@ CatalogsWindow::CatalogsWindow(WindowLayer& layer, CatalogRows& rows) : layer_(l
   };
   window_->set_root(std::move(list));
   window_->context_menu_builder = [](Window*, PopupMenu& menu) { fill_window_menu(menu); };
-  window_->box_handler = [this](Window* w, uint32_t, int which) {
-    if (which == 0) zoom();
-    else layer_.minimise(w);
-  };
+  list_window::handle_boxes(layer_, *window_, [this] { zoom(); });
   refresh();
 }
 
@@ -140,8 +132,7 @@ void CatalogsWindow::send_row_command(uint32_t command, int32_t row, uint32_t mo
 void CatalogsWindow::draw_row(int32_t index, uint32_t state, DrawContext& c, const Rect& rect) {
   const CatalogRow* row = row_at(static_cast<uint32_t>(index));
   if (!row) return;
-  draw_row_background(c, rect, state);
-  draw_cell_icon(c, list_->cell_rect(rect, kColumnIcon), row->icon, small_icons_);
+  draw_row_start(c, *list_, rect, state, kColumnIcon, row->icon, small_icons_);
   const RowCell cells[] = {
       {kColumnName, row->name, row->name_encoding, kLeft},
       {kColumnSize, row->size_text, kNameCp1252, kRight},
@@ -164,21 +155,17 @@ int32_t CatalogsWindow::index_of(uint16_t number) const {
 }
 
 void CatalogsWindow::remember_selection() {
-  selected_.clear();
-  for (const RowSelection::Range& r : list_->rows().selection().ranges())
-    for (int32_t i = r.first; i <= r.last; ++i)
-      if (const CatalogRow* row = row_at(static_cast<uint32_t>(i))) selected_.push_back(row->number);
+  // By catalog number: the rows change (and move) before refresh() shows them.
+  selected_ = selected_keys<uint16_t>(*list_, [this](int32_t i) -> std::optional<uint16_t> {
+    const CatalogRow* row = row_at(static_cast<uint32_t>(i));
+    return row ? std::optional<uint16_t>(row->number) : std::nullopt;
+  });
 }
 
 void CatalogsWindow::refresh() {
-  list_->rows().deselect_all();
-  list_->set_row_count(static_cast<int32_t>(rows_.size()));
-  for (uint16_t number : selected_) {
-    int32_t i = index_of(number);
-    if (i >= 0) list_->rows().add(i);
-  }
+  restore_selection(*list_, static_cast<int32_t>(rows_.size()), selected_,
+                    [this](uint16_t number) { return index_of(number); });
   remember_selection();
-  list_->invalidate();
   if (refreshed) refreshed();
 }
 
@@ -192,7 +179,7 @@ void CatalogsWindow::select(uint16_t number) {
 
 void CatalogsWindow::set_small_icons(bool small) {
   small_icons_ = small;
-  if (list_->rows().row_height() != (small ? 18 : 34)) list_->set_small_icons(small, kColumnIcon);
+  list_window::set_small_icons(*list_, small, kColumnIcon);
 }
 
 void CatalogsWindow::zoom() {

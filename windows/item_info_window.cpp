@@ -45,7 +45,7 @@ std::optional<ItemInfo> describe_item(const Catalog* catalog, uint32_t item) {
   info.type = type.str();
   info.icon = icon_for_type(info.type);
   info.size = size_text(d.size);
-  info.items = (d.kind & (item_kind::kFolder | item_kind::kAliasFolder))
+  info.items = opens_like_folder(d.kind)
                    ? number_text(descendants, number_flags::kGroup)
                    : "n/a";
   info.created = date_text(d.created, kDateFlags);

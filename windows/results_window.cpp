@@ -7,6 +7,7 @@
 
 #include "windows/command_items.h"
 #include "windows/command_numbers.h"
+#include "windows/list_window_kit.h"
 #include "engine/item_paths.h"
 #include "framework/windows/popup_menu.h"
 #include "framework/views/container.h"
@@ -21,24 +22,18 @@
 namespace vh {
 
 using namespace results_window;
+using namespace list_window;
 
 namespace {
 
-// Cells are inset 6 pixels on their aligned side; a negative inset counts
-// from the right edge.
-constexpr int16_t kLeft = 6, kRight = -6;
-
 const std::array<ColumnDescription, 6> kColumns{{
-    {"", 0, 40, 40, 40, 40, column_flag::kFixed},
+    list_window::icon_column(),
     {"Name", kLeft, 270, 270, 80, 800, column_flag::kInitiallySorted},
     {"Size", kRight, 80, 80, 80, 100, 0},
     {"Catalog", kLeft, 200, 200, 80, 800, 0},
     {"Type", kLeft, 180, 180, 80, 800, 0},
     {"Date Modified", kLeft, 270, 270, 120, 400, 0},
 }};
-
-constexpr uint32_t kListOptions = list_option::kSingleSelection | list_option::kContextMenu |
-                                  list_option::kSelectionNotices | list_option::kDoubleClickOpens;
 
 // Short numeric date and 12-hour time in local time: 03/03/05 02:07 PM.
 constexpr uint32_t kDateFlags = 0x540;
@@ -88,7 +83,7 @@ ResultsWindow::ResultsWindow(WindowLayer& layer, CatalogRows& rows) : layer_(lay
   path_->one_line = true;
 
   auto list = make_multi_column_list({0, kStripHeight, kWidth, kHeight}, creation::kVisible, command::kResultsChoose,
-                                     scroller_option::kVerticalBar | scroller_option::kHorizontalBar, 34,
+                                     scroller_option::kVerticalBar | scroller_option::kHorizontalBar, kRowHeight,
                                      kListOptions, kColumns);
   list->flags |= view_flag::kCanFocus;
   list_ = static_cast<ListView*>(root->adopt(std::move(list)));
@@ -115,29 +110,29 @@ ResultsWindow::ResultsWindow(WindowLayer& layer, CatalogRows& rows) : layer_(lay
     return true;
   };
   list_->sort_changed = [this](int, int column) {
-    const ResultEntry* selected = entry_at(list_->rows().first_selected());
-    std::optional<std::pair<uint16_t, uint32_t>> keep;
-    if (selected) keep = std::pair{selected->catalog, selected->item};
-    results_.sort_by(column);
-    list_->rows().deselect_all();
-    // The selection stays on the same result.
-    if (keep) {
-      for (size_t i = 0; i < results_.size(); ++i)
-        if (results_[i].catalog == keep->first && results_[i].item == keep->second) {
-          list_->rows().select_only(static_cast<int32_t>(i));
-          list_->reveal_row(static_cast<int32_t>(i));
-          break;
-        }
-    }
-    list_->invalidate();
+    // The selection stays on the same result, in view.
+    using ResultKey = std::pair<uint16_t, uint32_t>;  // catalog, item
+    change_keeping_selection<ResultKey>(
+        *list_,
+        [this](int32_t row) -> std::optional<ResultKey> {
+          const ResultEntry* e = entry_at(row);
+          return e ? std::optional<ResultKey>(ResultKey{e->catalog, e->item}) : std::nullopt;
+        },
+        [&] {
+          results_.sort_by(column);
+          return static_cast<int32_t>(results_.size());
+        },
+        [this](const ResultKey& key) {
+          for (size_t i = 0; i < results_.size(); ++i)
+            if (results_[i].catalog == key.first && results_[i].item == key.second) return static_cast<int32_t>(i);
+          return -1;
+        },
+        true);
   };
   root->set_focused_child(list_);
   window_->set_root(std::move(root));
   window_->context_menu_builder = [](Window*, PopupMenu& menu) { fill_window_menu(menu); };
-  window_->box_handler = [this](Window* w, uint32_t, int which) {
-    if (which == 0) zoom();
-    else layer_.minimise(w);
-  };
+  list_window::handle_boxes(layer_, *window_, [this] { zoom(); });
 }
 
 void ResultsWindow::layout(const Rect& content) {
@@ -288,8 +283,7 @@ std::vector<ExportItem> ResultsWindow::export_items() const {
 void ResultsWindow::draw_row(int32_t index, uint32_t state, DrawContext& c, const Rect& rect) {
   const ResultEntry* e = entry_at(index);
   if (!e) return;
-  draw_row_background(c, rect, state);
-  draw_cell_icon(c, list_->cell_rect(rect, results_column::kIcon), e->icon, small_icons_);
+  draw_row_start(c, *list_, rect, state, results_column::kIcon, e->icon, small_icons_);
   // Size and date texts are made for the rows drawn only.
   char size[16];
   std::string_view size_text(size, compact_size_text(e->size, size, sizeof size));
@@ -309,7 +303,7 @@ void ResultsWindow::draw_row(int32_t index, uint32_t state, DrawContext& c, cons
 
 void ResultsWindow::set_small_icons(bool small) {
   small_icons_ = small;
-  if (list_->rows().row_height() != (small ? 18 : 34)) list_->set_small_icons(small, results_column::kIcon);
+  list_window::set_small_icons(*list_, small, results_column::kIcon);
 }
 
 void ResultsWindow::set_list_font(uint8_t font) {

@@ -284,7 +284,7 @@ FileDialog::ItemOpener FileDialog::row_opener(int32_t row, uint32_t flags) const
   auto parent = shared_ref(duplicate_folder_handle(current_.get()));
   std::string name(rows_.name(r));
   uint16_t encoding = r.encoding;
-  if (r.kind & (item_kind::kFolder | item_kind::kAliasFolder))
+  if (opens_like_folder(r.kind))
     return [parent, name, encoding, flags] { return open_folder(Base::of(parent.get()), {}, name, encoding, flags); };
   return [parent, name, encoding, flags] { return open_file(Base::of(parent.get()), {}, name, encoding, flags); };
 }

@@ -27,10 +27,6 @@ const ColumnDescription kColumns[dialog_column::kCount] = {
 // Dates in the list: the short date, local (the time is in Get Info).
 constexpr uint32_t kRowDateFlags = date_flags::kShortDate | date_flags::kToLocal;
 
-bool is_folder_kind(uint32_t kind) {
-  return (kind & item_kind::kFolder) || (kind & item_kind::kAliasFolder) || (kind & kRowKindVolume);
-}
-
 const char* drive_kind_text(uint32_t drive_kind) {
   switch (drive_kind & 0xFF00) {
     case drive_kind::kRamDisk: return "RAM disk";
@@ -142,7 +138,7 @@ void DialogRows::sort(int column) {
     switch (column) {
       case dialog_column::kSize:
         // Folders (which have no size of their own) before files.
-        if (is_folder_kind(a.kind) != is_folder_kind(b.kind)) return is_folder_kind(a.kind) ? -1 : 1;
+        if (opens_like_folder_row(a.kind) != opens_like_folder_row(b.kind)) return opens_like_folder_row(a.kind) ? -1 : 1;
         if (a.size != b.size) return a.size < b.size ? -1 : 1;
         break;
       case dialog_column::kKind:
@@ -174,7 +170,7 @@ void DialogRows::draw(const ListView& list, size_t i, uint32_t state, DrawContex
              row_rect.top + 17};
   draw_icon(r.icon, c, &small, place::kCentre, kLookAsStored);
   draw_cell_name(c, list.cell_rect(row_rect, dialog_column::kName), name(r), r.encoding, 4, state);
-  if (!(r.kind & (item_kind::kFolder | item_kind::kAliasFolder)) && !(r.kind & item_kind::kAliasMissing) &&
+  if (!opens_like_folder(r.kind) && !(r.kind & item_kind::kAliasMissing) &&
       !(r.kind == kRowKindVolume && r.size == 0)) {
     char size[16];
     size_t n = compact_size_text(r.size, size, sizeof size);
@@ -190,5 +186,7 @@ void DialogRows::draw(const ListView& list, size_t i, uint32_t state, DrawContex
                    6, state);
   }
 }
+
+bool opens_like_folder_row(uint32_t kind) { return opens_like_folder(kind) || (kind & kRowKindVolume); }
 
 }  // namespace vh

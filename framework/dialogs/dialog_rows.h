@@ -22,6 +22,8 @@ class ListView;
 
 // Item kind flag of a volume row.
 inline constexpr uint32_t kRowKindVolume = 8;
+// A row that opens like a folder: a volume, a folder or an alias of one.
+bool opens_like_folder_row(uint32_t kind);
 
 // Icon ids of volume rows.
 inline constexpr uint16_t kIconRamDisk = 60;

@@ -412,7 +412,7 @@ void FileDialog::command(uint32_t number, uint32_t value, uint32_t modifiers) {
 void FileDialog::activate_row(int32_t row, uint32_t modifiers) {
   if (loading_ || row < 0 || static_cast<size_t>(row) >= rows_.size()) return;
   const DialogRow& r = rows_.at(static_cast<size_t>(row));
-  if (r.kind & (kRowKindVolume | item_kind::kFolder | item_kind::kAliasFolder)) {
+  if (opens_like_folder_row(r.kind)) {
     load_folder(row_path(row), [open = row_opener(row, open_flags::kRead)](FolderLook&) { return open(); });
     return;
   }
@@ -445,7 +445,7 @@ void FileDialog::confirm(uint32_t modifiers) {
     folder_chosen_ = true;
   } else {
     const DialogRow& r = rows_.at(static_cast<size_t>(selected_));
-    bool folder_row = r.kind & (kRowKindVolume | item_kind::kFolder | item_kind::kAliasFolder);
+    bool folder_row = opens_like_folder_row(r.kind);
     if (folder_row && files_only()) {
       // "Open" on a folder goes into it: a file chooser cannot yield it.
       int32_t row = selected_;
@@ -616,7 +616,7 @@ ItemRef* FileDialog::result(StoredName* name_out, uint32_t* kind_out) {
   selected_ = -1;
   if (row < 0 || static_cast<size_t>(row) >= rows_.size()) return nullptr;
   const DialogRow& r = rows_.at(static_cast<size_t>(row));
-  bool folder_row = r.kind & (kRowKindVolume | item_kind::kFolder | item_kind::kAliasFolder);
+  bool folder_row = opens_like_folder_row(r.kind);
   if (folder_row && kind_ == dialog_kind::kFileOnly) return nullptr;
   if (!folder_row && is_folder_chooser()) return nullptr;
   ItemRef* ref = nullptr;

@@ -7,6 +7,7 @@
 
 #include "framework/windows/popup_menu.h"
 #include "framework/windows/window.h"
+#include "framework/views/controls.h"
 #include "framework/views/fonts.h"
 #include "framework/lists/list_tree.h"
 #include "framework/views/name_text.h"
@@ -384,16 +385,11 @@ void ListView::state_changed(uint16_t old_flags, uint16_t new_flags) {
 
 // [SECTION] Creation and classes
 
-namespace {
-void apply_creation(View& v, const Rect& bounds, uint32_t creation_flags, uint32_t command_number) {
-  v.bounds = bounds;
-  v.command = command_number;
-  v.options = static_cast<uint8_t>(creation_flags & 0xFF);
-  v.flags = view_flag::kWindowHidden | view_flag::kCanFocus;
-  if (creation_flags & 0x100) v.flags |= view_flag::kVisible;
-  if (!(creation_flags & 0x200)) v.flags |= view_flag::kEnabled;
-}
-}  // namespace
+// Lists take the controls' apply_creation (framework/views/controls.h):
+// it keeps the kind's own focus flags, and a list makes itself focusable
+// when it is made, so a list still takes the focus as it did with the
+// copy that set kCanFocus on every view; the emphasis and dimmed look bits
+// it sets are read by no list.
 
 std::unique_ptr<ListView> make_list(const Rect& bounds, uint32_t creation_flags, uint32_t command,
                                     uint32_t scroller_options, int32_t row_height, uint32_t list_options) {

@@ -230,5 +230,28 @@ TEST(ListClasses, AreRegisteredOnceAndCreateTakingFocus) {
   EXPECT_EQ(find_view_class(four_cc("CLST")), &multi_column_list_class());
 }
 
+// A list made by code takes its creation flags as every control does, and
+// takes the focus whatever the flags.
+TEST(ListCreation, FlagsCommandAndOptionsAreApplied) {
+  struct Case {
+    uint32_t creation;
+    bool visible, enabled;
+  } cases[] = {
+      {creation::kVisible | 0x0C, true, true},
+      {0, false, true},
+      {creation::kVisible | creation::kDisabled, true, false},
+  };
+  for (const Case& c : cases) {
+    auto list = make_list({1, 2, 101, 102}, c.creation, 42, scroller_option::kVerticalBar, 18, 0);
+    EXPECT_EQ(list->bounds, (Rect{1, 2, 101, 102}));
+    EXPECT_EQ(list->command, 42u);
+    EXPECT_EQ(list->options, c.creation & 0xFF);
+    EXPECT_EQ((list->flags & view_flag::kVisible) != 0, c.visible) << c.creation;
+    EXPECT_EQ((list->flags & view_flag::kEnabled) != 0, c.enabled) << c.creation;
+    EXPECT_TRUE(list->flags & view_flag::kCanFocus) << c.creation;
+    EXPECT_TRUE(list->flags & view_flag::kWindowHidden) << c.creation;
+  }
+}
+
 }  // namespace
 }  // namespace vh
