@@ -69,14 +69,7 @@ struct CommandEffectsTest : test::FindFixture, ::testing::WithParamInterface<Row
   }
   bool has_row(const std::string& name) { return app->rows().find_by_name(name, 0) != nullptr; }
   void mount(const std::string& label, const std::string& folder) {
-    dir.mkdir(folder);
-    MountedVolume v;
-    v.mount_point = dir / folder;
-    v.device = "/dev/fake";
-    v.fs_type = "ext4";
-    v.label = label;
-    v.drive_kind = drive_kind::kRemovable;
-    volumes.volumes.push_back(v);
+    mount_fake(volumes, label, folder);
   }
   BrowserWindow* disk1() { return app->browser(number_of("Disk1")); }
   uint32_t browser_row(const std::string& name) {

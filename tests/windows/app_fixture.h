@@ -18,6 +18,7 @@
 #include "framework/windows/headless_platform.h"
 #include "services/file_system.h"
 #include "services/launcher.h"
+#include "services/volumes.h"
 #include "support/catalog_builder.h"
 #include "support/temp_tree.h"
 #include "windows/catalogs_window.h"
@@ -81,6 +82,19 @@ struct AppFixture : ::testing::Test {
   }
 
   CatalogsWindow& catalogs() { return app->catalogs_window(); }
+  // A folder of the data folder's temporary tree shown as a mounted volume
+  // of `volumes` (a fake volume source the test installed).
+  void mount_fake(FakeVolumeSource& volumes, const std::string& label, const std::string& folder,
+                  uint32_t kind = drive_kind::kRemovable) {
+    dir.mkdir(folder);
+    MountedVolume v;
+    v.mount_point = dir / folder;
+    v.device = "/dev/fake";
+    v.fs_type = "ext4";
+    v.label = label;
+    v.drive_kind = kind;
+    volumes.volumes.push_back(v);
+  }
   std::string catalogs_path() const { return dir / "Catalogs"; }
   std::string catalog_file(const std::string& name) const { return dir / ("Catalogs/" + name); }
   bool exists(const std::string& path) const { return access(path.c_str(), F_OK) == 0; }

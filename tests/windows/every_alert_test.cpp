@@ -124,14 +124,7 @@ struct EveryAlertTest : test::FindFixture, ::testing::WithParamInterface<Row> {
     return row ? row->item_count : 0;
   }
   void mount(const std::string& label, const std::string& folder) {
-    dir.mkdir(folder);
-    MountedVolume v;
-    v.mount_point = dir / folder;
-    v.device = "/dev/fake";
-    v.fs_type = "ext4";
-    v.label = label;
-    v.drive_kind = drive_kind::kRemovable;
-    volumes.volumes.push_back(v);
+    mount_fake(volumes, label, folder);
   }
   // "Open Real File" on notes.txt in the browser of the catalog "Disk".
   void open_real_notes() {

@@ -44,14 +44,7 @@ struct RealItemTest : test::AppFixture {
     set_volume_source(nullptr);
   }
   void mount(const std::string& label, const std::string& folder, uint32_t kind = drive_kind::kRemovable) {
-    dir.mkdir(folder);
-    MountedVolume v;
-    v.mount_point = dir / folder;
-    v.device = "/dev/fake";
-    v.fs_type = "ext4";
-    v.label = label;
-    v.drive_kind = kind;
-    volumes.volumes.push_back(v);
+    mount_fake(volumes, label, folder, kind);
   }
   BrowserWindow& open_disk() {
     put_catalog("Disk", "Disk/\n  Photos/\n    a.jpg\n  notes.txt\n");
