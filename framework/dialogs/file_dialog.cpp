@@ -592,7 +592,7 @@ RefPtr dialog_result(FileDialog* dialog, StoredName* name_out, uint32_t* kind_ou
 
 bool dialog_made_new_file(FileDialog* dialog) { return checked_dialog(dialog).made_new_file(); }
 
-ItemRef* FileDialog::result(StoredName* name_out, uint32_t* kind_out) {
+RefPtr FileDialog::result(StoredName* name_out, uint32_t* kind_out) {
   if (name_out) *name_out = {};
   if (kind_out) *kind_out = 0;
   const uint32_t flags = open_flags_ & kResultFlagsMask;

@@ -208,7 +208,7 @@ class FileDialog {
   void start();
   // Runs a command as the dialog's controls send it.
   void command(uint32_t number, uint32_t value = 0, uint32_t modifiers = 0);
-  ItemRef* result(StoredName* name_out, uint32_t* kind_out);
+  RefPtr result(StoredName* name_out, uint32_t* kind_out);
 
   // [SECTION] Navigation (dialog_navigation.cpp)
   // Lists `folder` (taking it over) off the loop's thread and shows it once
