@@ -245,7 +245,7 @@ CatalogingWindow* Application::start_cataloging(const std::string& path, bool ej
   RefPtr item(open_by_full_path(path, 0, &display, &kind));
   if (kind == kRefAlias) {
     // A link to a folder stands for the folder, under the link's own name.
-    item.reset(open_link_target(item.get(), nullptr, &kind));
+    item = open_link_target(item.get(), nullptr, &kind);
   }
   if (kind != kRefFolder) ThrowErrorAbout(kExpectedFolder, path);
   CatalogingWindow::Hooks hooks;

@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/commands.h"
+#include "framework/loop/delete_later.h"
 #include "framework/views/name_text.h"
 #include "services/alerts.h"
 #include "services/encoding.h"
@@ -81,8 +82,7 @@ void Application::close_browser(uint16_t catalog) {
   browsers_.erase(it);
   closing->window()->show(false);
   closing->window()->command_handler = [](Window*, const Notice&) {};
-  BrowserWindow* raw = closing.release();
-  layer_.loop().post_task([raw] { delete raw; });
+  delete_later(layer_.loop(), std::move(closing));
   if (trace) trace("browser closed");
 }
 

@@ -129,7 +129,7 @@ void say_waiting(void* data) {
 RefPtr open_source(const std::string& path, StoredName& display) {
   uint32_t kind = 0;
   RefPtr item(open_by_full_path(path, 0, &display, &kind));
-  if (kind == kRefAlias) item.reset(open_link_target(item.get(), &display, &kind));
+  if (kind == kRefAlias) item = open_link_target(item.get(), &display, &kind);
   if (kind != kRefFolder) ThrowErrorAbout(196715, item->path);
   return item;
 }

@@ -54,7 +54,7 @@ bool Context::load_catalogs(bool create) {
     return false;
   }
   loop_.run_until([this] { return loader_->finished(); });
-  folder_.reset(duplicate_ref(loader_->folder()));
+  folder_ = duplicate_ref(loader_->folder());
   return !listing_failed;
 }
 

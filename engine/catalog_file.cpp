@@ -132,7 +132,7 @@ namespace {
 // a link to nothing, 196715 for anything else.
 RefPtr open_folder_or_link(const std::string& path) {
   RefPtr ref(open_by_full_path(path, 0));
-  if (ref->kind == kRefAlias) ref.reset(open_link_target(ref.get()));
+  if (ref->kind == kRefAlias) ref = open_link_target(ref.get());
   if (ref->kind == kRefAlias) ThrowErrorAbout(196712, path);
   if (ref->kind != kRefFolder) ThrowErrorAbout(196715, path);
   return ref;
@@ -143,7 +143,7 @@ RefPtr open_folder_or_link(const std::string& path) {
 CatalogLoader::CatalogLoader(const std::string& base_folder, Handlers handlers, std::string_view folder_name)
     : handlers_(std::move(handlers)) {
   RefPtr base(open_folder_or_link(base_folder));
-  folder_.reset(start_open_or_create_folder(Base::of(base.get()), {}, folder_name, kEncodingRaw, 0, completion, this));
+  folder_ = start_open_or_create_folder(Base::of(base.get()), {}, folder_name, kEncodingRaw, 0, completion, this);
 }
 
 std::unique_ptr<CatalogLoader> CatalogLoader::for_existing_folder(const std::string& folder, Handlers handlers) {
@@ -239,8 +239,8 @@ void CatalogLoader::next_file() {
     try {
       // Only a plain file is opened: a link to a device would otherwise open
       // it (a terminal, a tape that rewinds).
-      file_.reset(start_open_file(Base::of(folder_.get()), {}, file_name_.text, file_name_.encoding,
-                                  open_flags::kPlainFileOnly, completion, this));
+      file_ = start_open_file(Base::of(folder_.get()), {}, file_name_.text, file_name_.encoding,
+                                  open_flags::kPlainFileOnly, completion, this);
       state_ = kWaitingForFile;
       return;
     } catch (const SError& caught) {

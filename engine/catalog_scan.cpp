@@ -97,7 +97,7 @@ void scan_start(Catalog* catalog, const ItemRef* root, ScanProgressCallback call
   uint32_t offset = catalog_append(&c, d, 0);
 
   ScanLevel& level = c.levels[0];
-  level.folder.reset(start_open_folder(Base::of(root), {}, {}, 0, 0, completion, &c));
+  level.folder = start_open_folder(Base::of(root), {}, {}, 0, 0, completion, &c);
   level.folder_number = 0;
   level.record_offset = offset;
   level.total_at_entry = 0;
@@ -169,7 +169,7 @@ bool scan_step(Catalog* catalog) {
         continue;
       }
       std::string_view name = level->listing.name(e);
-      ItemRef* sub = nullptr;
+      RefPtr sub;
       try {
         sub = start_open_folder(Base::of(level->folder.get()), {}, name, e.description.name_encoding, 0,
                                 completion, &c);
@@ -180,7 +180,7 @@ bool scan_step(Catalog* catalog) {
         continue;
       }
       ScanLevel& next = c.levels[c.depth + 1];
-      next.folder.reset(sub);
+      next.folder = std::move(sub);
       next.folder_number = c.item_count - 1;
       next.record_offset = offset;
       next.total_at_entry = c.running_total;

@@ -59,7 +59,7 @@ CatalogingJob::CatalogingJob(CatalogRows& rows, const ItemRef* catalogs_folder, 
       display_name_(display_name),
       observer_(observer) {
   name_ = {catalog_name_for(display_name.text, display_name.encoding), display_name.encoding};
-  if (eject) eject_ref_.reset(duplicate_ref(item));
+  if (eject) eject_ref_ = duplicate_ref(item);
   volume_root_ = item_ && volume_at(item_->path).has_value();
   catalog_.reset(create_catalog(catalog_layout::kKeepTypeTexts | catalog_layout::kKeepComments));
 }

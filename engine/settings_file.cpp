@@ -120,7 +120,7 @@ SettingsFile read_settings_file(const std::string& folder, std::string* problem)
   std::string path = folder + "/" + kFileName;
   RefPtr file;
   try {
-    file.reset(open_by_full_path(path, 0));
+    file = open_by_full_path(path, 0);
   } catch (const SError& e) {
     if (e.code == err::kNoSuchItemFs || e.code == err::kNoSuchFile) return {};
     if (problem) *problem = ErrorTextAbout(e);

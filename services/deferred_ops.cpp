@@ -72,24 +72,24 @@ void make_deferred(ItemRef* ref, DeferredCallback callback, void* data, uint8_t 
   enqueue(ref, pending);
 }
 
-ItemRef* start_open_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags,
+RefPtr start_open_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags,
                          DeferredCallback callback, void* data) {
-  ItemRef* ref = open_file(base, path, name, encoding, flags);
-  make_deferred(ref, callback, data, 1);
+  RefPtr ref = open_file(base, path, name, encoding, flags);
+  make_deferred(ref.get(), callback, data, 1);
   return ref;
 }
 
-ItemRef* start_open_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags,
+RefPtr start_open_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags,
                            DeferredCallback callback, void* data) {
-  ItemRef* ref = open_folder(base, path, name, encoding, flags);
-  make_deferred(ref, callback, data, 1);
+  RefPtr ref = open_folder(base, path, name, encoding, flags);
+  make_deferred(ref.get(), callback, data, 1);
   return ref;
 }
 
-ItemRef* start_open_or_create_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding,
+RefPtr start_open_or_create_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding,
                                      uint32_t flags, DeferredCallback callback, void* data) {
-  ItemRef* ref = create_folder(base, path, name, encoding, flags | open_flags::kOpenExisting);
-  make_deferred(ref, callback, data, 2);
+  RefPtr ref = create_folder(base, path, name, encoding, flags | open_flags::kOpenExisting);
+  make_deferred(ref.get(), callback, data, 2);
   return ref;
 }
 

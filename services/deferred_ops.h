@@ -28,11 +28,11 @@ void dispatch_deferred_operations();
 void forget_deferred(ItemRef* ref);
 size_t pending_deferred_count();
 
-ItemRef* start_open_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags,
+RefPtr start_open_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags,
                          DeferredCallback callback, void* data);
-ItemRef* start_open_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags,
+RefPtr start_open_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags,
                            DeferredCallback callback, void* data);
-ItemRef* start_open_or_create_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding,
+RefPtr start_open_or_create_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding,
                                      uint32_t flags, DeferredCallback callback, void* data);
 // Makes an open folder reference deferred (the scan's root, for example).
 void make_deferred(ItemRef* ref, DeferredCallback callback, void* data, uint8_t pending);

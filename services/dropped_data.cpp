@@ -18,7 +18,7 @@ uint32_t DroppedData::file_count() const {
   return static_cast<uint32_t>(paths_.size());
 }
 
-ItemRef* DroppedData::file(uint32_t index, uint32_t flags, StoredName* name, uint32_t* kind) const {
+RefPtr DroppedData::file(uint32_t index, uint32_t flags, StoredName* name, uint32_t* kind) const {
   if (mark_ != kValidMark) ThrowError(err::kInvalidObject);
   if (name) *name = {};
   if (kind) *kind = 0;

@@ -25,7 +25,7 @@ class DroppedData {
   uint32_t file_count() const;
   // Opens the dropped item at `index` (a path of at most 4095 characters) as
   // open by full path does; nothing (and empty outputs) beyond the count.
-  ItemRef* file(uint32_t index, uint32_t flags, StoredName* name = nullptr, uint32_t* kind = nullptr) const;
+  RefPtr file(uint32_t index, uint32_t flags, StoredName* name = nullptr, uint32_t* kind = nullptr) const;
   // The path of the dropped item at `index` as the platform gave it (empty
   // beyond the count), for opening it elsewhere.
   std::string path(uint32_t index) const;

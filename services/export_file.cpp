@@ -61,7 +61,7 @@ ExportFile::ExportFile(const std::string& path, const std::string& protected_fol
   }
   RefPtr dir;
   try {
-    dir.reset(open_by_full_path(parts.folder, 0));
+    dir = open_by_full_path(parts.folder, 0);
   } catch (...) {
     RethrowAbout(parts.folder);
   }

@@ -1,5 +1,13 @@
 // Item references on Linux: resolution, opening and creating, describing,
 // reading, writing, renaming and deleting.
+//
+// [SECTION] Paths
+// [SECTION] Opening and creating
+// [SECTION] Links and full paths
+// [SECTION] Closing and duplicating
+// [SECTION] Describing
+// [SECTION] Reading and writing
+// [SECTION] Renaming and deleting
 #include "services/file_system.h"
 
 #include <cerrno>
@@ -56,8 +64,8 @@ std::optional<std::string> base_path(Base base) {
   return std::nullopt;
 }
 
-ItemRef* new_ref(std::string path, uint32_t kind, uint32_t flags, int fd = -1) {
-  auto* r = new ItemRef;
+RefPtr new_ref(std::string path, uint32_t kind, uint32_t flags, int fd = -1) {
+  RefPtr r(new ItemRef);
   r->path = strip_trailing_slash(std::move(path));
   r->kind = kind;
   r->flags = flags;
@@ -101,6 +109,8 @@ std::string parent_path(const std::string& path) { return split_path(path).folde
 std::string last_component(const std::string& path) { return split_path(path).name; }
 
 }  // namespace
+
+// [SECTION] Paths
 
 PathParts split_path(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -159,6 +169,8 @@ std::optional<std::string> resolve_path(Base base, ItemPath path, std::string_vi
   return full;
 }
 
+// [SECTION] Opening and creating
+
 ItemRef& checked_ref(ItemRef* ref) {
   if (!ref) ThrowError(err::kInvalidValue);
   if (ref->mark != ItemRef::kValidMark) ThrowError(err::kInvalidObject);
@@ -167,7 +179,7 @@ ItemRef& checked_ref(ItemRef* ref) {
 
 const ItemRef& checked_ref(const ItemRef* ref) { return checked_ref(const_cast<ItemRef*>(ref)); }
 
-ItemRef* open_item(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags) {
+RefPtr open_item(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags) {
   std::string full = resolve_or_throw(base, path, name, encoding, err::kNoSuchItemFs);
   struct stat st {};
   if (!stat_path(full, false, st)) ThrowError(err::kNoSuchItemFs);
@@ -198,7 +210,7 @@ int open_plain_file(const std::string& full, uint32_t flags) {
   return fd;
 }
 
-ItemRef* open_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags) {
+RefPtr open_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags) {
   std::string full = resolve_or_throw(base, path, name, encoding, err::kNoSuchFile);
   int fd = (flags & open_flags::kPlainFileOnly) ? open_plain_file(full, flags) : open_with_flags(full, flags, 0);
   if (fd < 0) {
@@ -224,7 +236,7 @@ int open_folder_fd(int parent_fd, const char* name) {
   return ::openat(parent_fd, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-ItemRef* open_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags) {
+RefPtr open_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags) {
   if (base.folder && path.empty() && !name.empty()) {
     const ItemRef& parent = checked_ref(base.folder);
     if (parent.fd >= 0 && parent.kind == kRefFolder) {
@@ -251,7 +263,7 @@ ItemRef* open_folder(Base base, ItemPath path, std::string_view name, uint16_t e
   return new_ref(full, kRefFolder, flags, open_folder_fd(AT_FDCWD, full.c_str()));
 }
 
-ItemRef* create_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags) {
+RefPtr create_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags) {
   if (!is_valid_new_name(name)) ThrowError(err::kInvalidName);
   std::string full = resolve_or_throw(base, path, name, encoding, 196712);
   struct stat parent {};
@@ -271,7 +283,7 @@ ItemRef* create_file(Base base, ItemPath path, std::string_view name, uint16_t e
   return new_ref(full, kRefFile, flags, fd);
 }
 
-ItemRef* create_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags) {
+RefPtr create_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags) {
   if (!is_valid_new_name(name)) ThrowError(err::kInvalidName);
   std::string full = resolve_or_throw(base, path, name, encoding, 196712);
   if (flags & open_flags::kOpenExisting) {
@@ -290,6 +302,8 @@ ItemRef* create_folder(Base base, ItemPath path, std::string_view name, uint16_t
   return new_ref(full, kRefFolder, flags);
 }
 
+// [SECTION] Links and full paths
+
 std::string resolved_path(const std::string& path) {
   char* real = ::realpath(path.c_str(), nullptr);
   if (!real) return path;
@@ -298,7 +312,7 @@ std::string resolved_path(const std::string& path) {
   return resolved;
 }
 
-ItemRef* open_link_target(const ItemRef* link, StoredName* name_out, uint32_t* kind_out) {
+RefPtr open_link_target(const ItemRef* link, StoredName* name_out, uint32_t* kind_out) {
   const std::string& path = checked_ref(link).path;
   char* real = ::realpath(path.c_str(), nullptr);
   if (!real) {
@@ -326,7 +340,7 @@ std::string absolute_path(std::string_view path) {
   return whole ? resolved : join(resolved, parts.name);
 }
 
-ItemRef* open_by_full_path(std::string_view path, uint32_t flags, StoredName* name_out, uint32_t* kind_out) {
+RefPtr open_by_full_path(std::string_view path, uint32_t flags, StoredName* name_out, uint32_t* kind_out) {
   file_system_hook(std::string(path));
   std::string full = absolute_path(path);
   struct stat st {};
@@ -335,7 +349,7 @@ ItemRef* open_by_full_path(std::string_view path, uint32_t flags, StoredName* na
     if (errno == ENOENT || errno == ENOTDIR) ThrowErrorAbout(err::kNoSuchItemFs, full);
     ThrowLastOsErrorAbout(full);
   }
-  ItemRef* ref;
+  RefPtr ref;
   if (S_ISDIR(st.st_mode)) {
     ref = new_ref(full, kRefFolder, flags);
   } else if (S_ISLNK(st.st_mode)) {
@@ -345,10 +359,12 @@ ItemRef* open_by_full_path(std::string_view path, uint32_t flags, StoredName* na
     if (fd < 0) ThrowLastOsErrorAbout(full);
     ref = new_ref(full, kRefFile, flags, fd);
   }
-  if (name_out) *name_out = display_name(ref);
+  if (name_out) *name_out = display_name(ref.get());
   if (kind_out) *kind_out = ref->kind;
   return ref;
 }
+
+// [SECTION] Closing and duplicating
 
 void close_ref(ItemRef* ref) {
   if (!ref || ref->mark != ItemRef::kValidMark) return;
@@ -358,18 +374,18 @@ void close_ref(ItemRef* ref) {
   delete ref;
 }
 
-ItemRef* duplicate_ref(const ItemRef* ref) {
+RefPtr duplicate_ref(const ItemRef* ref) {
   const ItemRef& r = checked_ref(ref);
   return new_ref(r.path, r.kind, r.flags);
 }
 
-ItemRef* duplicate_folder_handle(const ItemRef* ref) {
+RefPtr duplicate_folder_handle(const ItemRef* ref) {
   const ItemRef& r = checked_ref(ref);
   int fd = r.fd >= 0 && r.kind == kRefFolder ? fcntl(r.fd, F_DUPFD_CLOEXEC, 0) : -1;
   return new_ref(r.path, r.kind, r.flags, fd);
 }
 
-ItemRef* folder_ref(const std::string& path) {
+RefPtr folder_ref(const std::string& path) {
   if (path.empty() || path[0] != '/') ThrowErrorAbout(err::kNoSuchItemFs, path);
   return new_ref(path, kRefFolder, 0);
 }
@@ -380,7 +396,7 @@ bool is_folder_path(const std::string& path) {
   return stat_path(path, true, st) && S_ISDIR(st.st_mode);
 }
 
-ItemRef* parent_folder(const ItemRef* ref, uint32_t flags) {
+RefPtr parent_folder(const ItemRef* ref, uint32_t flags) {
   const ItemRef& r = checked_ref(ref);
   if (!split_path(r.path).has_folder || r.path == "/") {
     if (flags & open_flags::kNoParentIsFine) return nullptr;
@@ -388,6 +404,8 @@ ItemRef* parent_folder(const ItemRef* ref, uint32_t flags) {
   }
   return new_ref(parent_path(r.path), kRefFolder, 0);
 }
+
+// [SECTION] Describing
 
 StoredName display_name(const ItemRef* ref) {
   const ItemRef& r = checked_ref(ref);
@@ -457,6 +475,8 @@ void describe(const ItemRef* ref, ItemDescription* d) {
   if (d->type_text) d->type_text->assign(ref_type_text(ref));
 }
 
+// [SECTION] Reading and writing
+
 ReadResult read_file(const ItemRef* ref, uint64_t offset, uint32_t count, uint32_t read_flags) {
   const ItemRef& r = checked_ref(ref);
   if (r.fd < 0 || r.kind != kRefFile) ThrowError(196714);
@@ -505,6 +525,8 @@ void replace_contents(ItemRef* ref, const void* data, size_t count) {
 void replace_contents(ItemRef* ref, ImageBytes data, size_t count) {
   replace_contents(ref, data.get(), count);
 }
+
+// [SECTION] Renaming and deleting
 
 void rename_item(ItemRef* ref, std::string_view new_name, uint16_t encoding) {
   ItemRef& r = checked_ref(ref);

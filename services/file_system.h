@@ -67,6 +67,15 @@ struct ItemRef {
   uint32_t read_flags = 0;
 };
 
+// Accepts null and references without the mark silently.
+void close_ref(ItemRef* ref);
+struct RefCloser {
+  void operator()(ItemRef* r) const { close_ref(r); }
+};
+// Every function that makes a reference hands it over as one of these: the
+// reference is closed when its owner lets it go.
+using RefPtr = std::unique_ptr<ItemRef, RefCloser>;
+
 // Where a relative item path starts.
 struct Base {
   uint32_t value = 1;                 // 1-255 program folder; 0xFFFFFF00 + slot a volume
@@ -103,11 +112,11 @@ std::optional<std::string> resolve_path(Base base, ItemPath path, std::string_vi
 ItemRef& checked_ref(ItemRef* ref);
 const ItemRef& checked_ref(const ItemRef* ref);
 
-ItemRef* open_item(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags);
-ItemRef* open_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags);
-ItemRef* open_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags);
-ItemRef* create_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags);
-ItemRef* create_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags);
+RefPtr open_item(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags);
+RefPtr open_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags);
+RefPtr open_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags);
+RefPtr create_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags);
+RefPtr create_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags);
 // A path made absolute: relative paths start at the working folder, and the
 // folders on the way are resolved; the last name is kept as it is (a link
 // stays the link) unless it is "." or "..". Unresolvable paths come back
@@ -119,32 +128,26 @@ std::string resolved_path(const std::string& path);
 // What a link stands for, as a new reference: its target, links followed to
 // the end. `name_out` and `kind_out` as for open_by_full_path. Raises 196717
 // about the link when its target is missing, ELOOP for a loop of links.
-ItemRef* open_link_target(const ItemRef* link, StoredName* name_out = nullptr, uint32_t* kind_out = nullptr);
+RefPtr open_link_target(const ItemRef* link, StoredName* name_out = nullptr, uint32_t* kind_out = nullptr);
 // For paths handed over by the platform (dropped files, command lines);
 // relative paths are made absolute first.
-ItemRef* open_by_full_path(std::string_view path, uint32_t flags, StoredName* name_out = nullptr,
+RefPtr open_by_full_path(std::string_view path, uint32_t flags, StoredName* name_out = nullptr,
                            uint32_t* kind_out = nullptr);
-// Accepts null and references without the mark silently.
-void close_ref(ItemRef* ref);
-struct RefCloser {
-  void operator()(ItemRef* r) const { close_ref(r); }
-};
-using RefPtr = std::unique_ptr<ItemRef, RefCloser>;
 // A second reference to the same item (no open file handle).
-ItemRef* duplicate_ref(const ItemRef* ref);
+RefPtr duplicate_ref(const ItemRef* ref);
 // The same, keeping a folder's own handle (a duplicate of it), so that
 // items inside it are found relative to it as through the original (for
 // work on another thread, which must not share the original).
-ItemRef* duplicate_folder_handle(const ItemRef* ref);
+RefPtr duplicate_folder_handle(const ItemRef* ref);
 // A folder named by its full path, nothing looked up (what a window shows
 // while the folder is still being read). Raises for a path that is not
 // absolute.
-ItemRef* folder_ref(const std::string& path);
+RefPtr folder_ref(const std::string& path);
 // Whether `path` names a folder (links followed).
 bool is_folder_path(const std::string& path);
 
 // The containing folder, or nothing with kNoParentIsFine when there is none.
-ItemRef* parent_folder(const ItemRef* ref, uint32_t flags);
+RefPtr parent_folder(const ItemRef* ref, uint32_t flags);
 StoredName display_name(const ItemRef* ref);
 std::string ref_type_text(const ItemRef* ref);
 uint16_t ref_icon_id(const ItemRef* ref);

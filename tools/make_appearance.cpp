@@ -6,6 +6,10 @@
 //
 // Every theme's text colours are checked against their backgrounds: a
 // contrast below 4.5:1 stops the build.
+//
+// [SECTION] Colours
+// [SECTION] Icons
+// [SECTION] Output
 #include <png.h>
 
 #include <algorithm>

@@ -6,6 +6,12 @@
 // references (a duplicate of the current folder's handle), never the
 // dialog's. The folder levels and the volume a folder is the root of come
 // from the mount table alone, never from the folders themselves.
+//
+// [SECTION] Loading
+// [SECTION] Folders
+// [SECTION] Rows
+// [SECTION] Typed paths
+// [SECTION] Drops
 #include <pwd.h>
 #include <unistd.h>
 
@@ -63,7 +69,7 @@ std::string expand_tilde(const std::string& path) {
 
 }  // namespace
 
-std::shared_ptr<ItemRef> shared_ref(ItemRef* ref) { return std::shared_ptr<ItemRef>(ref, close_ref); }
+std::shared_ptr<ItemRef> shared_ref(RefPtr ref) { return std::shared_ptr<ItemRef>(std::move(ref)); }
 
 std::string joined_path(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
@@ -85,7 +91,7 @@ void FileDialog::begin_loading(const std::string& shown_path, bool volumes) {
   loading_ = true;
   loading_volumes_ = volumes;
   pending_.reset();
-  if (!shown_path.empty() && shown_path[0] == '/') pending_.reset(folder_ref(shown_path));
+  if (!shown_path.empty() && shown_path[0] == '/') pending_ = folder_ref(shown_path);
   list_->set_placeholder(kLoadingText);
   refresh_list();
   fill_levels();
@@ -111,7 +117,7 @@ void FileDialog::load_folder(const std::string& shown_path, FolderOpener open,
   try {
     task_.start(
         [look](std::stop_token) {
-          look->folder.reset(look->open(*look));
+          look->folder = look->open(*look);
           look->open = nullptr;
           if (!look->folder) ThrowError(err::kNoSuchItemFs);
           look->listing = list_folder(look->folder.get(), false);
@@ -155,9 +161,9 @@ void FileDialog::show_loaded(FolderLook& look, const std::function<void(FolderLo
 
 // [SECTION] Folders
 
-void FileDialog::show_folder(ItemRef* folder, std::function<void()> then) {
-  auto given = shared_ref(folder);
-  std::string path = checked_ref(folder).path;
+void FileDialog::show_folder(RefPtr folder, std::function<void()> then) {
+  std::string path = checked_ref(folder.get()).path;
+  auto given = shared_ref(std::move(folder));
   std::function<void(FolderLook&)> after;
   if (then) after = [then = std::move(then)](FolderLook&) { then(); };
   // The reference goes to the task, which lists through it.
@@ -238,7 +244,7 @@ void FileDialog::show_levels_up(uint32_t levels) {
   RefPtr folder(duplicate_ref(shown));
   for (uint32_t i = 0; i < levels; ++i) {
     RefPtr parent;
-    if (!is_volume_root(folder.get())) parent.reset(parent_folder(folder.get(), open_flags::kNoParentIsFine));
+    if (!is_volume_root(folder.get())) parent = parent_folder(folder.get(), open_flags::kNoParentIsFine);
     if (!parent) {
       // The parents ran out before: the volume list.
       show_volumes();
@@ -246,7 +252,7 @@ void FileDialog::show_levels_up(uint32_t levels) {
     }
     folder = std::move(parent);
   }
-  auto target = shared_ref(folder.release());
+  auto target = shared_ref(std::move(folder));
   load_folder(target->path, [target](FolderLook&) {
     return open_folder(Base::of(target.get()), {}, {}, 0, open_flags::kRead);
   });
@@ -298,7 +304,7 @@ bool FileDialog::go_to_typed_path(const std::string& text) {
   bool save_dialog = is_save();
   // The folder it names, or (saving) the folder of the file it names; the
   // home folders of "~" are looked up by the task too.
-  FolderOpener open = [typed, save_dialog](FolderLook& look) -> ItemRef* {
+  FolderOpener open = [typed, save_dialog](FolderLook& look) -> RefPtr {
     std::string path = expand_tilde(typed);
     if (path.empty() || path[0] != '/') ThrowErrorAbout(err::kNoSuchItemFs, path);
     if (is_folder_path(path)) return open_by_full_path(path, open_flags::kRead);
@@ -332,17 +338,17 @@ bool FileDialog::accepts_drop(const DroppedData& data) const { return data.has_f
 void FileDialog::dropped(const DroppedData& data) {
   std::string path = data.path(0);
   if (path.empty() || path.size() > kDroppedPathLimit) return;
-  load_folder(path[0] == '/' ? path : std::string(), [path](FolderLook&) -> ItemRef* {
+  load_folder(path[0] == '/' ? path : std::string(), [path](FolderLook&) -> RefPtr {
     RefPtr item(open_by_full_path(path, open_flags::kRead));
     if (item->kind == kRefAlias) {
       // A link: its target, when that is a folder.
       PathParts parts = split_path(item->path);
       RefPtr parent(open_by_full_path(parts.folder, open_flags::kRead));
       StoredName name = name_from_file_system(parts.name);
-      item.reset(open_folder(Base::of(parent.get()), {}, name.text, name.encoding, open_flags::kRead));
+      item = open_folder(Base::of(parent.get()), {}, name.text, name.encoding, open_flags::kRead);
     }
     if (item->kind != kRefFolder) ThrowErrorAbout(196715, item->path);
-    return item.release();
+    return item;
   });
 }
 

@@ -172,7 +172,7 @@ void FileDialog::open_info(int32_t row) {
         while (level) {
           look->location.push_back(display_name(level.get()));
           if (is_volume_root(level.get())) break;
-          level.reset(parent_folder(level.get(), open_flags::kNoParentIsFine));
+          level = parent_folder(level.get(), open_flags::kNoParentIsFine);
         }
       },
       [this, look, row](const SError* error) {

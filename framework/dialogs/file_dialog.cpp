@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "framework/loop/delete_later.h"
 #include "framework/windows/alert.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
@@ -339,7 +340,7 @@ void dispose_dialog(FileDialog* dialog) {
     // Disposed from inside its own command (a completion callback): the
     // window whose handler is running goes away on the next turn.
     if (dialog->window()) dialog->window()->show(false);
-    dialog->layer().loop().post_task([dialog] { delete dialog; });
+    delete_later(dialog->layer().loop(), std::unique_ptr<FileDialog>(dialog));
     return;
   }
   delete dialog;
@@ -472,7 +473,7 @@ void FileDialog::confirm(uint32_t modifiers) {
       chosen_.reset();
       task_.start(
           [look](std::stop_token) {
-            look->file.reset(look->open());
+            look->file = look->open();
             look->open = nullptr;
           },
           [this, look, row, modifiers](const SError* error) {
@@ -483,7 +484,7 @@ void FileDialog::confirm(uint32_t modifiers) {
             }
             chosen_ = std::move(look->file);
             selected_ = row;
-            last_folder().reset(current_ ? duplicate_ref(current_.get()) : nullptr);
+            last_folder() = current_ ? duplicate_ref(current_.get()) : nullptr;
             ++busy_;
             complete(false, modifiers);
             --busy_;
@@ -491,7 +492,7 @@ void FileDialog::confirm(uint32_t modifiers) {
       return;
     }
   }
-  last_folder().reset(current_ ? duplicate_ref(current_.get()) : nullptr);
+  last_folder() = current_ ? duplicate_ref(current_.get()) : nullptr;
   complete(false, modifiers);
 }
 
@@ -511,7 +512,7 @@ void FileDialog::save(uint32_t modifiers) {
   }
   StoredName name{text, kEncodingCp1252};
   if (text == default_shown_) name = default_stored_;
-  last_folder().reset(duplicate_ref(current_.get()));
+  last_folder() = duplicate_ref(current_.get());
   created_.reset();
   made_new_ = false;
   uint32_t flags = open_flags_ ? open_flags_ : kDefaultSaveFlags;
@@ -534,7 +535,7 @@ void FileDialog::save(uint32_t modifiers) {
   auto look = std::make_shared<SaveLook>();
   task_.start(
       [look, folder, name, flags, made_new](std::stop_token abandoned) {
-        look->file.reset(create_file(Base::of(folder.get()), {}, name.text, name.encoding, flags));
+        look->file = create_file(Base::of(folder.get()), {}, name.text, name.encoding, flags);
         // Nobody waits for it any more (the dialog was cancelled while the
         // disk did not answer): the file made for nothing goes again.
         if (made_new && abandoned.stop_requested()) {
@@ -585,13 +586,13 @@ void FileDialog::complete(bool cancelled, uint32_t modifiers) {
 
 // [SECTION] The result
 
-ItemRef* dialog_result(FileDialog* dialog, StoredName* name_out, uint32_t* kind_out) {
+RefPtr dialog_result(FileDialog* dialog, StoredName* name_out, uint32_t* kind_out) {
   return checked_dialog(dialog).result(name_out, kind_out);
 }
 
 bool dialog_made_new_file(FileDialog* dialog) { return checked_dialog(dialog).made_new_file(); }
 
-ItemRef* FileDialog::result(StoredName* name_out, uint32_t* kind_out) {
+RefPtr FileDialog::result(StoredName* name_out, uint32_t* kind_out) {
   if (name_out) *name_out = {};
   if (kind_out) *kind_out = 0;
   const uint32_t flags = open_flags_ & kResultFlagsMask;
@@ -599,14 +600,14 @@ ItemRef* FileDialog::result(StoredName* name_out, uint32_t* kind_out) {
     if (!created_) return nullptr;
     if (name_out) *name_out = saved_name_;
     if (kind_out) *kind_out = kind_ == dialog_kind::kSaveFolder ? 2 : 1;
-    return created_.release();
+    return std::move(created_);
   }
   // Nothing is looked up here: a folder is named by its path (it was just
   // listed), a file was opened when it was chosen.
   if (folder_chosen_) {
     folder_chosen_ = false;
     if (!current_) return nullptr;
-    ItemRef* ref = duplicate_ref(current_.get());
+    RefPtr ref = duplicate_ref(current_.get());
     ref->flags = flags;
     if (name_out) *name_out = display_name(current_.get());
     if (kind_out) *kind_out = 2;
@@ -619,14 +620,14 @@ ItemRef* FileDialog::result(StoredName* name_out, uint32_t* kind_out) {
   bool folder_row = opens_like_folder_row(r.kind);
   if (folder_row && kind_ == dialog_kind::kFileOnly) return nullptr;
   if (!folder_row && is_folder_chooser()) return nullptr;
-  ItemRef* ref = nullptr;
+  RefPtr ref;
   if (folder_row) {
     std::string path = row_path(row);
     if (path.empty()) return nullptr;
     ref = folder_ref(path);
     ref->flags = flags;
   } else {
-    ref = chosen_.release();
+    ref = std::move(chosen_);
     if (!ref) return nullptr;
   }
   if (name_out) *name_out = {std::string(rows_.name(r)), r.encoding};

@@ -20,6 +20,14 @@
 // confirming, the result), dialog_navigation.cpp (showing folders and the
 // volume list, the levels popup, typed paths, drops), dialog_windows.cpp
 // (the "Create Folder" dialog, the Replace alert, the Get Info window).
+//
+// [SECTION] Creation, result, disposal
+// [SECTION] The dialog
+// [SECTION] Navigation (dialog_navigation.cpp)
+// [SECTION] Building (file_dialog.cpp)
+// [SECTION] Commands (file_dialog.cpp)
+// [SECTION] Navigation helpers (dialog_navigation.cpp)
+// [SECTION] Sub-windows (dialog_windows.cpp)
 #pragma once
 
 #include <cstdint>
@@ -127,7 +135,7 @@ FileDialog* save_file_dialog(WindowLayer& layer, DialogCallback callback, void* 
 
 // The chosen item (the caller owns it), or null; name and kind as chosen.
 // Raises 65538 for a null dialog and 65561 for one that is not alive.
-ItemRef* dialog_result(FileDialog* dialog, StoredName* name_out, uint32_t* kind_out);
+RefPtr dialog_result(FileDialog* dialog, StoredName* name_out, uint32_t* kind_out);
 // Whether a save dialog's chosen file was made new by the dialog (no file
 // had the name), so that a caller whose writing fails may take it back.
 bool dialog_made_new_file(FileDialog* dialog);
@@ -139,7 +147,7 @@ FileDialog* dialog_of_window(const Window* window);
 
 // For the dialog's own files: a reference a task may keep (closed on
 // whichever thread lets it go last), and a path inside a folder.
-std::shared_ptr<ItemRef> shared_ref(ItemRef* ref);
+std::shared_ptr<ItemRef> shared_ref(RefPtr ref);
 std::string joined_path(const std::string& folder, const std::string& name);
 
 // The folder of the last confirmed dialog (every new dialog starts there),
@@ -200,13 +208,13 @@ class FileDialog {
   void start();
   // Runs a command as the dialog's controls send it.
   void command(uint32_t number, uint32_t value = 0, uint32_t modifiers = 0);
-  ItemRef* result(StoredName* name_out, uint32_t* kind_out);
+  RefPtr result(StoredName* name_out, uint32_t* kind_out);
 
   // [SECTION] Navigation (dialog_navigation.cpp)
   // Lists `folder` (taking it over) off the loop's thread and shows it once
   // listed; `then` runs after. A folder that cannot be listed is reported
   // and the dialog stays where it was.
-  void show_folder(ItemRef* folder, std::function<void()> then = {});
+  void show_folder(RefPtr folder, std::function<void()> then = {});
   void show_volumes();
   void show_levels_up(uint32_t levels);
   void show_parent();
@@ -237,7 +245,7 @@ class FileDialog {
   // [SECTION] Navigation helpers (dialog_navigation.cpp)
   // What a look for a folder found, on the task's thread.
   struct FolderLook;
-  using FolderOpener = std::function<ItemRef*(FolderLook& look)>;
+  using FolderOpener = std::function<RefPtr(FolderLook& look)>;
   struct FolderLook {
     FolderOpener open;      // finds and opens the folder
     RefPtr folder;
@@ -257,7 +265,7 @@ class FileDialog {
   void fill_levels();
   void refresh_list();
   // Opens a row's item with `flags` (on the task's thread), and where it is.
-  using ItemOpener = std::function<ItemRef*()>;
+  using ItemOpener = std::function<RefPtr()>;
   ItemOpener row_opener(int32_t row, uint32_t flags) const;
   std::string row_path(int32_t row) const;
   // Whether a folder is the root of a volume (by the mount table).

@@ -1,5 +1,13 @@
 // The column header: columns, widths, order, sorting, the layout record,
 // presses and drawing.
+//
+// [SECTION] Geometry
+// [SECTION] Widths
+// [SECTION] Order
+// [SECTION] Sort column and message
+// [SECTION] Layout record
+// [SECTION] Input
+// [SECTION] Drawing
 #include "framework/lists/list_header.h"
 
 #include <algorithm>

@@ -1,5 +1,13 @@
 // The row list: geometry, the selection, the gestures of the mouse and the
 // keys, and drawing the visible rows.
+//
+// [SECTION] The selection store
+// [SECTION] Row list
+// [SECTION] Geometry
+// [SECTION] Selection
+// [SECTION] Mouse
+// [SECTION] Keys
+// [SECTION] Drawing
 #include "framework/lists/list_rows.h"
 
 #include <algorithm>

@@ -1,5 +1,11 @@
 // The scroller: layout of its parts, the scrolling position, its keys, the
 // wheel, presses on its bars and its drawing.
+//
+// [SECTION] Layout
+// [SECTION] Position
+// [SECTION] Keys and wheel
+// [SECTION] Bars
+// [SECTION] Drawing
 #include "framework/lists/list_scroller.h"
 
 #include <algorithm>

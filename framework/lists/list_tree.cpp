@@ -1,5 +1,12 @@
 // The tree: the node table and its ids, the layout of the shown nodes,
 // expanders, selection, input and drawing.
+//
+// [SECTION] Node table
+// [SECTION] Layout
+// [SECTION] Selection and notices
+// [SECTION] Input
+// [SECTION] Drawing
+// [SECTION] Creation
 #include "framework/lists/list_tree.h"
 
 #include <algorithm>

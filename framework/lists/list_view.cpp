@@ -1,5 +1,13 @@
 // List views: routing events to the scroller, the header and the rows;
 // drawing; the row and header menus; creation and the view classes.
+//
+// [SECTION] Layout
+// [SECTION] Drawing
+// [SECTION] Mouse
+// [SECTION] Menus
+// [SECTION] Keys and state
+// [SECTION] Creation and classes
+// [SECTION] Row drawing helpers
 #include "framework/lists/list_view.h"
 
 #include <algorithm>

@@ -104,6 +104,13 @@ void EventLoop::post_task(std::function<void()> task) {
   backend_.wake();
 }
 
+void EventLoop::drop_tasks() {
+  while (!tasks_.empty()) {
+    std::deque<std::function<void()>> dropped;
+    dropped.swap(tasks_);
+  }
+}
+
 Timer* EventLoop::create_timer(TimerCallback callback, void* data, uint32_t interval_ms, bool repeat) {
   if (!callback) ThrowError(err::kInvalidValue);
   auto timer = std::make_unique<Timer>();

@@ -140,6 +140,10 @@ class EventLoop {
   void set_command_dispatcher(std::function<void(uint32_t)> dispatcher);
   // Runs a function on a later turn.
   void post_task(std::function<void()> task);
+  // Lets the posted tasks go without running them, tasks posted meanwhile
+  // too; what they own goes with them. The owner of the loop calls it while
+  // what those tasks refer to is still whole.
+  void drop_tasks();
   // Where other threads post; it outlives the loop (posts are refused once
   // the loop is gone).
   const std::shared_ptr<LoopInbox>& inbox() const { return inbox_; }

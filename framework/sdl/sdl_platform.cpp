@@ -1,4 +1,11 @@
 // The SDL2 back end.
+//
+// [SECTION] X errors and keys
+// [SECTION] Starting and stopping
+// [SECTION] Waiting and waking
+// [SECTION] Events
+// [SECTION] Windows
+// [SECTION] Clipboard, cursor, sound and the pointer
 #include "framework/sdl/sdl_platform.h"
 
 #include <SDL2/SDL.h>
@@ -15,6 +22,8 @@
 
 namespace vh {
 namespace {
+
+// [SECTION] X errors and keys
 
 // SDL 2.26 on X11 wakes a waiting loop by sending a message, over a second
 // connection, to a window; when that window is destroyed meanwhile (a click
@@ -103,6 +112,8 @@ Key key_of(SDL_Keycode k) {
 
 }  // namespace
 
+// [SECTION] Starting and stopping
+
 namespace {
 std::string g_start_error;
 }  // namespace
@@ -136,13 +147,15 @@ SdlPlatform::SdlPlatform() {
 }
 
 SdlPlatform::~SdlPlatform() {
-  if (audio_) SDL_CloseAudioDevice(audio_);
+  beep_.close();
   for (auto& [n, c] : cursors_) SDL_FreeCursor(c);
   for (auto& [h, w] : windows_) SDL_DestroyWindow(w.window);
   SDL_Quit();
 }
 
 uint64_t SdlPlatform::now_ms() { return SDL_GetTicks64(); }
+
+// [SECTION] Waiting and waking
 
 void SdlPlatform::wake() {
   // Everything is posted on the loop's own thread, never while it waits:
@@ -171,6 +184,8 @@ bool SdlPlatform::poll_one() {
   handle(e);
   return true;
 }
+
+// [SECTION] Events
 
 void SdlPlatform::send_text(NativeHandle window, std::string_view utf8, PlatformEvent* first) {
   // Each character is one key-down; the first may ride on the key press
@@ -204,6 +219,11 @@ void SdlPlatform::send_text(NativeHandle window, std::string_view utf8, Platform
   if (dropped) beep();
 }
 
+const SdlNativeWindow* SdlPlatform::native_of(NativeHandle window) const {
+  auto it = windows_.find(window);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
 NativeHandle SdlPlatform::handle_of(uint32_t id) const {
   SDL_Window* w = SDL_GetWindowFromID(id);
   for (const auto& [h, n] : windows_)
@@ -216,7 +236,7 @@ void SdlPlatform::handle(const SDL_Event& e) {
   PlatformEvent p;
   switch (e.type) {
     case SDL_SYSWMEVENT:
-      if (e.syswm.msg) note_x_event(*e.syswm.msg);
+      if (e.syswm.msg) drag_.note_x_event(*e.syswm.msg, native_of(drag_.window()));
       return;
     case SDL_QUIT:
       p.type = PlatformEvent::kQuitRequest;
@@ -235,7 +255,7 @@ void SdlPlatform::handle(const SDL_Event& e) {
       // came under the pointer) count 2 and 4, and each is a double click.
       p.double_click = e.button.clicks >= 2 && e.button.clicks % 2 == 0;
       p.modifiers = modifiers_of(static_cast<uint16_t>(SDL_GetModState()));
-      if (e.type == SDL_MOUSEBUTTONUP) release_of_moving_window(p);
+      if (e.type == SDL_MOUSEBUTTONUP) drag_.release_in_window(p, native_of(p.window));
       break;
     case SDL_MOUSEMOTION:
       p.type = PlatformEvent::kMouseMove;
@@ -244,7 +264,7 @@ void SdlPlatform::handle(const SDL_Event& e) {
       // keeps its frames in step with the moves it asks for.
       p.x = e.motion.x, p.y = e.motion.y;
       p.modifiers = modifiers_of(static_cast<uint16_t>(SDL_GetModState()));
-      pointer_in_moving_window(p);
+      drag_.pointer_in_window(p, native_of(p.window));
       break;
     case SDL_MOUSEWHEEL: {
       p.type = PlatformEvent::kWheel;
@@ -339,6 +359,8 @@ void SdlPlatform::flush_text() {
     if (on_event) on_event(t);
 }
 
+// [SECTION] Windows
+
 NativeHandle SdlPlatform::create_window(const Rect& frame, const std::string& title) {
   SDL_Window* w = SDL_CreateWindow(title.c_str(), frame.left, frame.top, frame.width(), frame.height(),
                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
@@ -374,16 +396,7 @@ void SdlPlatform::set_window_frame(NativeHandle window, const Rect& frame) {
   if (it == windows_.end()) return;
   Rect& old = it->second.frame;
   if (frame.left != old.left || frame.top != old.top) {
-    if (captured_) {
-      if (moving_.window != window) {
-        moving_ = {window, {old.left, old.top}, {}};
-        // X's own events tell when the window has moved (note_x_event);
-        // only while it is dragged, since they come between a key and
-        // the text it types.
-        if (it->second.x_display) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-      }
-      moving_.asked.push_back({frame.left, frame.top});
-    }
+    if (captured_) drag_.asked(window, it->second, {old.left, old.top}, {frame.left, frame.top});
     SDL_SetWindowPosition(it->second.window, frame.left, frame.top);
   }
   if (frame.width() != old.width() || frame.height() != old.height())
@@ -433,6 +446,8 @@ void SdlPlatform::set_window_title(NativeHandle window, const std::string& title
   if (it != windows_.end()) SDL_SetWindowTitle(it->second.window, title.c_str());
 }
 
+// [SECTION] Clipboard, cursor, sound and the pointer
+
 void SdlPlatform::put_clipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
 
 std::optional<std::string> SdlPlatform::get_clipboard() {
@@ -463,82 +478,12 @@ void SdlPlatform::set_cursor(int number) {
   if (c) SDL_SetCursor(c);
 }
 
-void SdlPlatform::beep() {
-  if (!audio_tried_) {
-    audio_tried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      SDL_AudioSpec want{};
-      want.freq = 22050;
-      want.format = AUDIO_S16SYS;
-      want.channels = 1;
-      want.samples = 1024;
-      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    }
-  }
-  if (!audio_) return;
-  // 120 ms of 880 Hz, fading out so it does not click.
-  const int samples = 22050 * 120 / 1000;
-  std::vector<int16_t> tone(static_cast<size_t>(samples));
-  for (int i = 0; i < samples; ++i) {
-    double fade = 1.0 - static_cast<double>(i) / samples;
-    tone[static_cast<size_t>(i)] = static_cast<int16_t>(6000 * fade * ((i * 880 * 2 / 22050) % 2 ? 1 : -1));
-  }
-  SDL_ClearQueuedAudio(audio_);
-  SDL_QueueAudio(audio_, tone.data(), static_cast<uint32_t>(tone.size() * sizeof(int16_t)));
-  SDL_PauseAudioDevice(audio_, 0);
-}
+void SdlPlatform::beep() { beep_.play(); }
 
 void SdlPlatform::capture_mouse(bool on) {
   captured_ = on;
-  if (!on && moving_.window) {
-    moving_ = {};
-    SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
-  }
+  if (!on) drag_.end();
   SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
-}
-
-// [SECTION] A window dragged under the pointer
-//
-// X reports a pointer event relative to where the window was when the
-// pointer moved. A window being dragged moves on every step, and steps
-// still queued were taken relative to where it was before: read against
-// the new frame they would throw the window about. X tells, in the same
-// stream as the pointer, when each move took place (a configure event at
-// the place asked): the events after it are relative to that place.
-
-void SdlPlatform::note_x_event(const SDL_SysWMmsg& m) {
-  if (!moving_.window || m.subsystem != SDL_SYSWM_X11) return;
-  const XEvent& x = m.msg.x11.event;
-  if (x.type != ConfigureNotify) return;
-  auto it = windows_.find(moving_.window);
-  if (it == windows_.end() || it->second.x_window != x.xconfigure.window) return;
-  // Only places that were asked count: a window manager reports others,
-  // relative to its own frame.
-  for (const Point& asked : moving_.asked)
-    if (asked.x == x.xconfigure.x && asked.y == x.xconfigure.y) moving_.at = asked;
-}
-
-void SdlPlatform::release_of_moving_window(PlatformEvent& p) const {
-  if (!moving_.window || p.window != moving_.window) return;
-  auto it = windows_.find(p.window);
-  if (it == windows_.end() || !it->second.x_display) return;
-  // SDL gives a button the point of the last move it reported, and it
-  // leaves out a move whose point in the window is unchanged (every move
-  // of a window that follows the pointer): ask X where the pointer is.
-  ::Window root = 0, child = 0;
-  int root_x = 0, root_y = 0, x = 0, y = 0;
-  unsigned int mask = 0;
-  if (!XQueryPointer(static_cast<Display*>(it->second.x_display), it->second.x_window, &root, &child, &root_x,
-                     &root_y, &x, &y, &mask))
-    return;
-  p.x = root_x - it->second.frame.left, p.y = root_y - it->second.frame.top;
-}
-
-void SdlPlatform::pointer_in_moving_window(PlatformEvent& p) const {
-  if (!moving_.window || p.window != moving_.window) return;
-  auto it = windows_.find(p.window);
-  if (it == windows_.end()) return;
-  p.x += moving_.at.x - it->second.frame.left, p.y += moving_.at.y - it->second.frame.top;
 }
 
 }  // namespace vh

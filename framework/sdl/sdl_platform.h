@@ -8,11 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/sdl/sdl_beep.h"
+#include "framework/sdl/sdl_native_window.h"
+#include "framework/sdl/sdl_window_drag.h"
 #include "framework/windows/platform.h"
 
-struct SDL_Window;
 struct SDL_Cursor;
-struct SDL_SysWMmsg;
 union SDL_Event;
 
 namespace vh {
@@ -46,41 +47,23 @@ class SdlPlatform : public Platform {
   void capture_mouse(bool on) override;
 
  private:
-  struct Native {
-    SDL_Window* window = nullptr;
-    Rect frame;
-    void* x_display = nullptr;  // on X11
-    unsigned long x_window = 0;
-  };
-  // The window a press is dragging: where X has it by the events read so
-  // far, and the places asked for it.
-  struct Moving {
-    NativeHandle window = 0;
-    Point at;
-    std::vector<Point> asked;
-  };
+  using Native = SdlNativeWindow;
   void handle(const SDL_Event& e);
   NativeHandle handle_of(uint32_t sdl_window_id) const;
   // Typed UTF-8 text as key-downs: the first character into `first` when
   // given, the rest queued for flush_text.
   void send_text(NativeHandle window, std::string_view utf8, PlatformEvent* first);
   void flush_text();
-  void note_x_event(const SDL_SysWMmsg& m);
-  // A pointer event of the window being dragged, made relative to the
-  // frame this back end last gave it.
-  void pointer_in_moving_window(PlatformEvent& p) const;
-  // The release that ends the drag, at the pointer's place.
-  void release_of_moving_window(PlatformEvent& p) const;
+  const SdlNativeWindow* native_of(NativeHandle window) const;
 
   std::map<NativeHandle, Native> windows_;
   bool captured_ = false;
-  Moving moving_;
+  SdlWindowDrag drag_;  // the window a press is dragging, on X11
   NativeHandle next_ = 1;
   std::map<int, SDL_Cursor*> cursors_;
   std::vector<std::string> dropping_;  // files of a drop in progress
   std::vector<PlatformEvent> pending_text_;
-  uint32_t audio_ = 0;                  // the sound device, 0 when none
-  bool audio_tried_ = false;
+  SdlBeep beep_;
 };
 
 }  // namespace vh

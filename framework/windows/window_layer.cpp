@@ -2,6 +2,9 @@
 // events, keys, the clipboard, quitting and redrawing. The mouse is in
 // window_pointer.cpp, placement in window_placement.cpp, the minimised
 // windows in window_dock.cpp.
+//
+// [SECTION] Keys
+// [SECTION] Clipboard, cursor, quitting, drawing
 #include "framework/windows/window_layer.h"
 
 #include <algorithm>
@@ -61,6 +64,8 @@ WindowLayer::WindowLayer(Platform& platform) : platform_(platform), loop_(platfo
 
 WindowLayer::~WindowLayer() {
   platform_.on_event = nullptr;
+  // Windows left to go on a later turn go now, while the layer is whole.
+  loop_.drop_tasks();
   while (!windows_.empty()) destroy_window(windows_.back().get());
   if (g_redraw_layer == this) g_redraw_layer = previous_redraw_layer_;
   if (!g_redraw_layer) set_redraw_hook(nullptr);

@@ -78,7 +78,7 @@ class SafeReplace : public ::testing::Test {
 
   void SetUp() override {
     dir.mkdir("Catalogs");
-    catalogs.reset(open_by_full_path(dir / "Catalogs", 0));
+    catalogs = open_by_full_path(dir / "Catalogs", 0);
     SetErrorReporter([](void* r, const SError& e) { static_cast<std::vector<uint32_t>*>(r)->push_back(e.code); },
                      &reported);
     for (int i = 0; i < 30; ++i) dir.write("Disk/old" + std::to_string(i) + "/f.txt", "1");

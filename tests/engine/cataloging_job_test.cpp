@@ -73,7 +73,7 @@ class JobTest : public ::testing::Test {
 
   void SetUp() override {
     dir.mkdir("Catalogs");
-    catalogs.reset(open_by_full_path(dir / "Catalogs", 0));
+    catalogs = open_by_full_path(dir / "Catalogs", 0);
     SetErrorReporter([](void* r, const SError& e) { static_cast<std::vector<uint32_t>*>(r)->push_back(e.code); },
                      &reported);
   }

@@ -77,10 +77,9 @@ struct Chain {
 // of its four).
 constexpr long kChainUnderWay = 250;
 
-void chain_step(void* data, ItemRef* ref, uint32_t) {
+void chain_step(void* data, ItemRef*, uint32_t) {
   auto* c = static_cast<Chain*>(data);
-  if (c->previous) close_ref(c->previous);
-  c->previous = ref;
+  c->previous = std::move(c->pending);
   if (!c->running) return;
   ++c->completions;
   if (c->completions == kChainUnderWay) say("chain under way after %ld completions", c->completions);
@@ -93,7 +92,7 @@ void chain_step(void* data, ItemRef* ref, uint32_t) {
     say("chain ended after %ld completions", c->completions);
     return;
   }
-  start_open_folder(Base::of(c->folder.get()), {}, c->name, 0, 0, chain_step, c);
+  c->pending = start_open_folder(Base::of(c->folder.get()), {}, c->name, 0, 0, chain_step, c);
 }
 
 int run_chain(WindowLayer& layer) {
@@ -104,7 +103,7 @@ int run_chain(WindowLayer& layer) {
   root_of(w)->adopt(make_push_button({50, 15, 150, 45}, creation::kVisible, kCancel, "Cancel"));
   w->show(true);
   Chain chain;
-  chain.folder.reset(open_by_full_path(dir, 0));
+  chain.folder = open_by_full_path(dir, 0);
   bool done = false;
   layer.command_dispatcher = [&](Window*, const Notice& n) {
     if (n.command != kCancel) return;
@@ -115,10 +114,9 @@ int run_chain(WindowLayer& layer) {
   };
   for (int i = 0; i < 20; ++i) layer.loop().run_once(false);
   chain.end_ns = wall_ns() + 4'000'000'000LL;
-  start_open_folder(Base::of(chain.folder.get()), {}, chain.name, 0, 0, chain_step, &chain);
+  chain.pending = start_open_folder(Base::of(chain.folder.get()), {}, chain.name, 0, 0, chain_step, &chain);
   say("chain running");
   while (!done && !layer.loop().quitting()) layer.loop().run_once(true);
-  if (chain.previous) close_ref(chain.previous);
   chain.folder.reset();
   rmdir((std::string(dir) + "/a").c_str());
   rmdir(dir);

@@ -1,6 +1,13 @@
 // Every control driven through a window by its view id, with the input a
 // user makes (clicks, drags, keys, typed text), checked by the notices that
 // reach the application and the controls' state.
+//
+// [SECTION] Tick boxes
+// [SECTION] Popup menu buttons
+// [SECTION] Keyboard focus and Tab
+// [SECTION] Progress bars
+// [SECTION] Splitters
+// [SECTION] Text boxes
 #include <gtest/gtest.h>
 
 #include "framework/windows/popup_menu.h"

@@ -2,6 +2,11 @@
 // windows as loaded, their bindings, flags and keyboard focus (Tab through
 // nested panels, the panel switch), the view factory and its registry,
 // and damaged descriptions, which must fail cleanly.
+//
+// [SECTION] The program's windows
+// [SECTION] Tab through nested panels
+// [SECTION] The factory and its registry
+// [SECTION] Descriptions built here
 #include "framework/controls/load_window.h"
 
 #include <gtest/gtest.h>

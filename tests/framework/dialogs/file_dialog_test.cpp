@@ -2,6 +2,13 @@
 // the volume list, double clicks, Return, the folder-levels popup,
 // confirming and the result, the completion, drops, unreadable folders,
 // long folders listed off the loop's thread, and disposal.
+//
+// [SECTION] The volume list
+// [SECTION] Navigation
+// [SECTION] The open-file dialog
+// [SECTION] The last folder
+// [SECTION] Failures, drops, long folders
+// [SECTION] Disposal
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>

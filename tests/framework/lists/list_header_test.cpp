@@ -2,6 +2,9 @@
 // and resizing within the limits, sorting by a click, the header menu that
 // moves columns (and its dimming around fixed columns); the column layout
 // record written and read back, and damaged records refused.
+//
+// [SECTION] The layout record
+// [SECTION] Settings applied through the list
 #include <gtest/gtest.h>
 
 #include <array>

@@ -2,6 +2,12 @@
 // Command and Alt, double clicks, right clicks, drags, keys, typed text and
 // the wheel, through the window layer of a headless window. Tables hold
 // the cases; rows where several inputs must behave alike sit side by side.
+//
+// [SECTION] Clicks and drags
+// [SECTION] Keys
+// [SECTION] Typing to select
+// [SECTION] Wheel
+// [SECTION] The selection store
 #include <gtest/gtest.h>
 
 #include <random>

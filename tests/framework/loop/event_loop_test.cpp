@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/loop/delete_later.h"
+
 #include "services/deferred_ops.h"
 #include "services/error.h"
 #include "support/temp_tree.h"
@@ -79,7 +81,7 @@ TEST(Loop, CommandsTasksAndErrorsThatEscapeCallbacks) {
 
 struct Completions {
   std::vector<std::string> seen;
-  ItemRef* close_this = nullptr;
+  RefPtr close_this;
   bool throw_once = false;
 };
 
@@ -87,10 +89,7 @@ void on_done(void* data, ItemRef* ref, uint32_t message) {
   auto* c = static_cast<Completions*>(data);
   EXPECT_EQ(message, kDeferredMessage);
   c->seen.push_back(ref->path.substr(ref->path.rfind('/') + 1));
-  if (c->close_this) {
-    close_ref(c->close_this);
-    c->close_this = nullptr;
-  }
+  c->close_this.reset();
   if (c->throw_once) {
     c->throw_once = false;
     ThrowError(65543);
@@ -131,10 +130,10 @@ TEST(Deferred, ClosedReferencesAreNeverCalledBackAndErrorsDoNotStopTheDispatch) 
   EventLoop loop(backend);
   Completions c;
   RefPtr root(open_by_full_path(dir.path(), 0));
-  ItemRef* a = start_open_folder(Base::of(root.get()), {}, "a", 0, 0, on_done, &c);
-  ItemRef* b = start_open_folder(Base::of(root.get()), {}, "b", 0, 0, on_done, &c);
-  ItemRef* cc = start_open_folder(Base::of(root.get()), {}, "c", 0, 0, on_done, &c);
-  c.close_this = b;    // the first callback closes b, which is waiting in the same dispatch
+  RefPtr a = start_open_folder(Base::of(root.get()), {}, "a", 0, 0, on_done, &c);
+  RefPtr b = start_open_folder(Base::of(root.get()), {}, "b", 0, 0, on_done, &c);
+  RefPtr cc = start_open_folder(Base::of(root.get()), {}, "c", 0, 0, on_done, &c);
+  c.close_this = std::move(b);  // the first callback closes b, which is waiting in the same dispatch
   c.throw_once = true; // and raises: the dispatch goes on with c
   std::vector<uint32_t> reported;
   SetErrorReporter([](void* r, const SError& e) { static_cast<std::vector<uint32_t>*>(r)->push_back(e.code); },
@@ -143,9 +142,46 @@ TEST(Deferred, ClosedReferencesAreNeverCalledBackAndErrorsDoNotStopTheDispatch) 
   SetErrorReporter(nullptr, nullptr);
   EXPECT_EQ(c.seen, (std::vector<std::string>{"a", "c"}));
   EXPECT_EQ(reported, std::vector<uint32_t>{65543});
-  close_ref(a);
-  close_ref(cc);
+  a.reset();
+  cc.reset();
   EXPECT_EQ(pending_deferred_count(), 0u);
+}
+
+// [SECTION] Deleting on a later turn
+
+// Counts its deletions.
+struct Doomed {
+  int* deleted;
+  explicit Doomed(int* counter) : deleted(counter) {}
+  ~Doomed() { ++*deleted; }
+};
+
+TEST(DeleteLater, TheObjectGoesOnTheNextTurnAndNotBefore) {
+  VirtualTimeBackend backend;
+  EventLoop loop(backend);
+  int deleted = 0;
+  delete_later(loop, std::make_unique<Doomed>(&deleted));
+  delete_later(loop, std::unique_ptr<Doomed>());  // nothing to delete
+  EXPECT_EQ(deleted, 0);
+  loop.run_until([] { return false; });
+  EXPECT_EQ(deleted, 1);
+}
+
+TEST(DeleteLater, TheObjectGoesWhenTheLoopNeverTurnsAgain) {
+  int deleted = 0;
+  {
+    VirtualTimeBackend backend;
+    EventLoop loop(backend);
+    delete_later(loop, std::make_unique<Doomed>(&deleted));
+    delete_later(loop, std::make_unique<Doomed>(&deleted));
+  }
+  EXPECT_EQ(deleted, 2);
+  VirtualTimeBackend backend;
+  EventLoop loop(backend);
+  delete_later(loop, std::make_unique<Doomed>(&deleted));
+  loop.drop_tasks();
+  EXPECT_EQ(deleted, 3);
+  EXPECT_FALSE(loop.run_once(false));  // nothing left to run
 }
 
 }  // namespace

@@ -2,10 +2,18 @@
 // redrawing for a new appearance, the dock, destroying windows from a
 // destroy hook, placement on several monitors, the clipboard, typed text,
 // themed thin frames and menus, and alerts in inactive windows.
+//
+// [SECTION] Input while deferred completions chain
+// [SECTION] Appearance, dock, destroying
+// [SECTION] Monitors
+// [SECTION] Clipboard, keys, titles
+// [SECTION] Themed thin frames and menus; alerts
+// [SECTION] Objects deleted on a later turn
 #include "framework/windows/window.h"
 
 #include <gtest/gtest.h>
 
+#include "framework/loop/delete_later.h"
 #include "framework/windows/alert.h"
 #include "framework/windows/headless_platform.h"
 #include "framework/windows/popup_menu.h"
@@ -48,20 +56,20 @@ struct LayerTest : ::testing::Test {
 struct Chain {
   HeadlessPlatform* platform = nullptr;
   RefPtr folder;
-  ItemRef* previous = nullptr;
+  RefPtr pending;   // the folder being opened now
+  RefPtr previous;  // the one opened before, kept until the next completion
   uint64_t end = 0;
   int completions = 0;
   bool cancelled = false;
 };
 
-void chain_step(void* data, ItemRef* ref, uint32_t) {
+void chain_step(void* data, ItemRef*, uint32_t) {
   auto* c = static_cast<Chain*>(data);
-  if (c->previous) close_ref(c->previous);
-  c->previous = ref;
+  c->previous = std::move(c->pending);
   if (c->cancelled) return;
   ++c->completions;
   c->platform->advance(2);  // each completion works for 2 ms
-  if (c->platform->now_ms() < c->end) start_open_folder(Base::of(c->folder.get()), {}, "a", 0, 0, chain_step, c);
+  if (c->platform->now_ms() < c->end) c->pending = start_open_folder(Base::of(c->folder.get()), {}, "a", 0, 0, chain_step, c);
 }
 
 TEST_F(LayerTest, AClickDuringAChainOfCompletionsIsHandledAtOnce) {
@@ -72,7 +80,7 @@ TEST_F(LayerTest, AClickDuringAChainOfCompletionsIsHandledAtOnce) {
   settle();
   Chain chain;
   chain.platform = &platform;
-  chain.folder.reset(open_by_full_path(dir.path(), 0));
+  chain.folder = open_by_full_path(dir.path(), 0);
   uint64_t t0 = platform.now_ms();
   chain.end = t0 + 5000;
   uint64_t handled_at = 0;
@@ -85,14 +93,13 @@ TEST_F(LayerTest, AClickDuringAChainOfCompletionsIsHandledAtOnce) {
   NativeHandle h = w->native.handle;
   platform.queue(t0 + 2100, platform_mouse(PlatformEvent::kMouseDown, h, 6 + 50, 22 + 20));
   platform.queue(t0 + 2100, platform_mouse(PlatformEvent::kMouseUp, h, 6 + 50, 22 + 20));
-  start_open_folder(Base::of(chain.folder.get()), {}, "a", 0, 0, chain_step, &chain);
+  chain.pending = start_open_folder(Base::of(chain.folder.get()), {}, "a", 0, 0, chain_step, &chain);
   layer.loop().run_until([&] { return handled_at != 0; });
   ASSERT_NE(handled_at, 0u);
   // One message per wake-up: the press and then the release, 2 ms apart.
   EXPECT_GE(handled_at, t0 + 2100);
   EXPECT_LE(handled_at, t0 + 2106);
   EXPECT_LT(chain.completions, 1100);
-  if (chain.previous) close_ref(chain.previous);
 }
 
 TEST_F(LayerTest, QueuedInputArrivesFromTheWaitWhenNothingRuns) {
@@ -316,6 +323,30 @@ TEST_F(LayerTest, AlertButtonsShowTheInactiveLookWhileTheAlertIsInactive) {
   EXPECT_FALSE(ok->window_inactive());
   EXPECT_EQ(content_pixel(a->window, {ok->bounds.left, at.y}), active_ring);
   close_alert(a);
+}
+
+// [SECTION] Objects deleted on a later turn
+
+// Owns a window, as a program's window object does, and takes it down.
+struct WindowOwner {
+  WindowLayer& layer;
+  Window* window;
+  bool* layer_whole;
+  ~WindowOwner() {
+    *layer_whole = layer.alive(window);
+    if (*layer_whole) layer.destroy_window(window);
+  }
+};
+
+TEST(LayerTeardown, AnObjectLeftToGoOnALaterTurnGoesWhileTheLayerIsWhole) {
+  HeadlessPlatform platform;
+  bool layer_whole = false;
+  {
+    WindowLayer layer(platform);
+    Window* w = layer.create_window({10, 10, 100, 100}, window_style::kShowNow, "W");
+    delete_later(layer.loop(), std::unique_ptr<WindowOwner>(new WindowOwner{layer, w, &layer_whole}));
+  }
+  EXPECT_TRUE(layer_whole);
 }
 
 }  // namespace
