@@ -22,10 +22,6 @@
 
 namespace vh {
 
-namespace {
-constexpr uint32_t kExpectedFolder = 196715;
-}  // namespace
-
 Application::Application(WindowLayer& layer, std::string data_folder)
     : layer_(layer), data_folder_(std::move(data_folder)) {}
 
@@ -73,7 +69,7 @@ void Application::start() {
   if (!settings_problem_.empty()) {
     AlertRequest r;
     r.title = "Settings";
-    r.picture_kind = 3;
+    r.picture_kind = AlertPicture::kCaution;
     r.message = "The settings file could not be used (" + settings_problem_ +
                 "). Vellumhoard starts with its default settings and writes a new settings file when it quits.";
     r.commands[0] = kAlertCommandClose;
@@ -97,7 +93,7 @@ void Application::quit() {
     SError e = CurrentExceptionAsError();
     AlertRequest r;
     r.title = "Settings";
-    r.picture_kind = 1;
+    r.picture_kind = AlertPicture::kError;
     r.message = "The settings could not be saved. " + ErrorAlertText(e);
     r.button_titles[0] = "Quit";
     r.commands[0] = command::kQuit;
@@ -126,7 +122,7 @@ void Application::ask_before_quitting() {
   }
   AlertRequest r;
   r.title = "Quit";
-  r.picture_kind = 1;
+  r.picture_kind = AlertPicture::kError;
   r.message = "A catalog or an export is still being written. If you quit now, it is not kept (files that were "
               "there stay as they were).";
   r.button_titles[0] = "Quit";
@@ -234,7 +230,7 @@ CatalogingWindow* Application::start_cataloging(const std::string& path, bool ej
     // A link to a folder stands for the folder, under the link's own name.
     item.reset(open_link_target(item.get(), nullptr, &kind));
   }
-  if (kind != kRefFolder) ThrowErrorAbout(kExpectedFolder, path);
+  if (kind != kRefFolder) ThrowErrorAbout(err::kExpectedFolder, path);
   CatalogingWindow::Hooks hooks;
   hooks.finished = [this](CatalogingWindow& job, CatalogRow* row) { job_finished(job, row); };
   hooks.ask_rename = [this](CatalogRow& row) { open_rename_dialog(row.number); };
