@@ -73,7 +73,7 @@ class TextBox : public View {
   void scroll_caret_into_view();
   // After the user changed the text: flag 0x1000 and the changed notice.
   void user_changed();
-  void set_cursor(int number);
+  void set_cursor(Cursor cursor);
   bool accepts(const MouseEvent& e) const;
 
   size_t first_line_ = 0;
