@@ -23,10 +23,6 @@
 
 namespace vh {
 
-namespace {
-constexpr uint32_t kExpectedFolder = 196715;
-}  // namespace
-
 // The windows' menu items, as the command table says.
 struct Application::MenuItems : CommandItemSource {
   explicit MenuItems(const Application& application) : app(application) {}
@@ -86,7 +82,7 @@ void Application::start() {
   if (!settings_problem_.empty()) {
     AlertRequest r;
     r.title = "Settings";
-    r.picture_kind = 3;
+    r.picture_kind = AlertPicture::kCaution;
     r.message = "The settings file could not be used (" + settings_problem_ +
                 "). Vellumhoard starts with its default settings and writes a new settings file when it quits.";
     r.commands[0] = kAlertCommandClose;
@@ -110,7 +106,7 @@ void Application::quit() {
     SError e = CurrentExceptionAsError();
     AlertRequest r;
     r.title = "Settings";
-    r.picture_kind = 1;
+    r.picture_kind = AlertPicture::kError;
     r.message = "The settings could not be saved. " + ErrorAlertText(e);
     r.button_titles[0] = "Quit";
     r.commands[0] = command::kQuit;
@@ -139,7 +135,7 @@ void Application::ask_before_quitting() {
   }
   AlertRequest r;
   r.title = "Quit";
-  r.picture_kind = 1;
+  r.picture_kind = AlertPicture::kError;
   r.message = "A catalog or an export is still being written. If you quit now, it is not kept (files that were "
               "there stay as they were).";
   r.button_titles[0] = "Quit";
@@ -247,7 +243,7 @@ CatalogingWindow* Application::start_cataloging(const std::string& path, bool ej
     // A link to a folder stands for the folder, under the link's own name.
     item = open_link_target(item.get(), nullptr, &kind);
   }
-  if (kind != kRefFolder) ThrowErrorAbout(kExpectedFolder, path);
+  if (kind != kRefFolder) ThrowErrorAbout(err::kExpectedFolder, path);
   CatalogingWindow::Hooks hooks;
   hooks.finished = [this](CatalogingWindow& job, CatalogRow* row) { job_finished(job, row); };
   hooks.ask_rename = [this](CatalogRow& row) { open_rename_dialog(row.number); };

@@ -185,7 +185,7 @@ void Application::place_real_item(const std::vector<uint8_t>& path, const std::v
   RealItem real = resolve_real_item(path, volumes);
   AlertRequest r;
   r.title = "Vellumhoard";
-  r.picture_kind = 3;
+  r.picture_kind = AlertPicture::kCaution;
   r.commands[0] = kAlertCommandClose;  // "OK" closes it
   switch (real.status) {
     case RealItem::Status::kFound:

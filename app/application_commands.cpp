@@ -133,7 +133,7 @@ void Application::ask_delete(uint16_t catalog) {
   close_delete_alert(catalog);
   AlertRequest r;
   r.title = "Delete Catalog";
-  r.picture_kind = 3;
+  r.picture_kind = AlertPicture::kCaution;
   // As the list draws it: a line end or a direction control in the name
   // neither breaks nor turns the question round.
   std::string name = name_for_drawing(row->name, row->name_encoding).substr(0, kDeleteNameShown);

@@ -14,7 +14,6 @@ namespace vh {
 
 namespace {
 
-constexpr int kCursorBusy = 5;
 // The busy cursor shows once more results than this are found, or from
 // the start when the catalogs to search hold more items than kBusyItems
 // (their search takes a noticeable time, whatever it finds).
@@ -29,10 +28,10 @@ class BusyCursor {
  public:
   explicit BusyCursor(WindowLayer& layer) : layer_(layer) {}
   ~BusyCursor() {
-    if (shown_) layer_.set_cursor(kCursorArrow);
+    if (shown_) layer_.set_cursor(Cursor::kArrow);
   }
   void show() {
-    if (!shown_) layer_.set_cursor(kCursorBusy);
+    if (!shown_) layer_.set_cursor(Cursor::kBusy);
     shown_ = true;
   }
 
@@ -48,7 +47,7 @@ void Application::create_results_window() {
 }
 
 void Application::find_after_loading() {
-  layer_.set_cursor(kCursorArrow);
+  layer_.set_cursor(Cursor::kArrow);
   // On a later turn, as if the Find window sent it again.
   layer_.loop().post_task([this] {
     Notice n;
@@ -62,7 +61,7 @@ void Application::run_find() {
   // The catalogs are still loading: the search waits for them.
   if (loader_ && !loader_->finished()) {
     loader_->request_search();
-    layer_.set_cursor(kCursorBusy);
+    layer_.set_cursor(Cursor::kBusy);
     if (trace) trace("find waiting");
     return;
   }

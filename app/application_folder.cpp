@@ -183,7 +183,7 @@ void Application::act_on_catalogs_folder(std::function<FileAction()> action, std
   FolderWait* w = wait.get();
   AlertRequest r;
   r.title = "Catalogs Folder";
-  r.picture_kind = 3;
+  r.picture_kind = AlertPicture::kCaution;
   const ItemRef* folder = catalogs_folder();
   std::string holder = folder ? lock_holder_description(folder->path) : std::string();
   r.message = "Waiting for the catalogs folder, which " + (holder.empty() ? std::string("another program") : holder) +

@@ -130,7 +130,7 @@ RefPtr open_source(const std::string& path, StoredName& display) {
   uint32_t kind = 0;
   RefPtr item(open_by_full_path(path, 0, &display, &kind));
   if (kind == kRefAlias) item = open_link_target(item.get(), &display, &kind);
-  if (kind != kRefFolder) ThrowErrorAbout(196715, item->path);
+  if (kind != kRefFolder) ThrowErrorAbout(err::kExpectedFolder, item->path);
   return item;
 }
 

@@ -220,7 +220,7 @@ int command_find(Context& context, const Args& args) {
   ItemDescription d;
   d.type_text = &type;
   ProgressLine progress;
-  DateFormatter dates(0x620);
+  DateFormatter dates(date_flags::kShortLocalWithSeconds);
   size_t searched = 0;
   for (CatalogRow* row : scope) {
     ++searched;
@@ -330,7 +330,7 @@ int command_show(Context& context, const Args& args) {
     if (*format == Format::kHuman) {
       std::string column_name = escaped(n) + (is_folder ? "/" : "");
       std::printf("%s  %s  %s  %s\n", column(column_name, 40).c_str(), column(compact_size_text(d.size), 8, true).c_str(),
-                  column(escaped(type_text), 20).c_str(), date_text(d.modified, 0x620).c_str());
+                  column(escaped(type_text), 20).c_str(), date_text(d.modified, date_flags::kShortLocalWithSeconds).c_str());
       continue;
     }
     std::vector<Field> fields = {{"name", n}};

@@ -25,7 +25,7 @@ const std::string& Context::folder_path(bool create) {
     if (errno != ENOENT || (!given_.empty() && !create)) ThrowLastOsErrorAbout(path);
     if (::mkdir(path.c_str(), 0777) != 0) ThrowLastOsErrorAbout(path);
   } else if (!S_ISDIR(st.st_mode)) {
-    ThrowErrorAbout(196715, path);
+    ThrowErrorAbout(err::kExpectedFolder, path);
   }
   folder_path_ = path;
   return folder_path_;

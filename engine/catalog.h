@@ -152,7 +152,7 @@ void catalog_finish_folder(Catalog* catalog, uint32_t folder_number, uint32_t re
 // Trims the image and appends the item index; the catalog is then finished.
 void catalog_build_index(Catalog* catalog);
 
-// Checks the validity mark: 65538 for null, 65561 for a wrong mark.
+// Checks the validity mark: err::kInvalidValue for null, err::kInvalidObject for a wrong mark.
 const Catalog& checked_catalog(const Catalog* catalog);
 Catalog& checked_catalog(Catalog* catalog);
 

@@ -128,13 +128,13 @@ CatalogPtr read_catalog_file(const ItemRef* catalogs_folder, const StoredName& n
 namespace {
 
 // A folder named by its path; a link to a folder stands for the folder (a
-// data folder or a catalogs folder kept on another disk). Raises 196712 for
-// a link to nothing, 196715 for anything else.
+// data folder or a catalogs folder kept on another disk). Raises err::kNoSuchFolder for
+// a link to nothing, err::kExpectedFolder for anything else.
 RefPtr open_folder_or_link(const std::string& path) {
   RefPtr ref(open_by_full_path(path, 0));
   if (ref->kind == kRefAlias) ref = open_link_target(ref.get());
-  if (ref->kind == kRefAlias) ThrowErrorAbout(196712, path);
-  if (ref->kind != kRefFolder) ThrowErrorAbout(196715, path);
+  if (ref->kind == kRefAlias) ThrowErrorAbout(err::kNoSuchFolder, path);
+  if (ref->kind != kRefFolder) ThrowErrorAbout(err::kExpectedFolder, path);
   return ref;
 }
 
@@ -246,7 +246,7 @@ void CatalogLoader::next_file() {
     } catch (const SError& caught) {
       SError error = caught;
       // Something that is not a plain file is not a catalog file.
-      if (error.code == 196714) {
+      if (error.code == err::kExpectedFile) {
         error = SError();
         error.code = err::kBadFormat;
       }

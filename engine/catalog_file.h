@@ -25,7 +25,7 @@ inline constexpr uint64_t kMaxCatalogFileBytes = 0xFFFFFFFFu;
 // ignored) in the catalogs folder.
 enum class NameClash {
   kNumber,   // the name (its first 250 characters) followed by 2, 3, ... 99
-  kFail,     // raise 196723 with the name: nothing is written
+  kFail,     // raise err::kAlreadyExists with the name: nothing is written
   kReplace,  // the new file takes the place of the existing one in one step
 };
 
@@ -34,7 +34,7 @@ enum class NameClash {
 // until the new one is complete, then is replaced in one rename. The check
 // for taken names and the publishing are done under the catalogs folder's
 // lock, so several processes writing at once never take the same name.
-// Raises 196723 when even 99 is taken, and any other file error as it comes.
+// Raises err::kAlreadyExists when even 99 is taken, and any other file error as it comes.
 StoredName write_catalog_file(const ItemRef* catalogs_folder, std::string_view name, uint16_t encoding,
                               const uint8_t* image, uint32_t length, NameClash on_clash = NameClash::kNumber);
 

@@ -44,8 +44,8 @@ CatalogRow& CatalogRows::add_row(std::string_view name, uint16_t encoding, Catal
   row->name = std::string(name.substr(0, std::min<size_t>(name.size(), 255)));
   row->size_text = compact_size_text(row->total_size);
   row->item_count_text = number_text(row->item_count, number_flags::kGroup);
-  row->catalogued_text = date_text(row->catalogued, 0x620);
-  row->modified_text = date_text(row->modified, 0x620);
+  row->catalogued_text = date_text(row->catalogued, date_flags::kShortLocalWithSeconds);
+  row->modified_text = date_text(row->modified, date_flags::kShortLocalWithSeconds);
 
   // Bisection: the row goes before the first row that is not before it.
   auto at = std::lower_bound(rows_.begin(), rows_.end(), row, [&](const auto& existing, const auto& added) {

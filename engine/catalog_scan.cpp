@@ -175,7 +175,7 @@ bool scan_step(Catalog* catalog) {
                                 completion, &c);
       } catch (const SError& error) {
         // A folder that vanished or cannot be opened is recorded as empty.
-        if (error.code == 196712) ++c.skips.vanished;
+        if (error.code == err::kNoSuchFolder) ++c.skips.vanished;
         else ++c.skips.unreadable;
         continue;
       }

@@ -12,7 +12,6 @@ namespace vh {
 
 namespace {
 constexpr size_t kChunk = 1 << 20;
-constexpr uint32_t kShortNumericDateTime = 0x540;
 }  // namespace
 
 ExportJob::ExportJob(CatalogRows& rows, uint16_t catalog, const std::string& path,
@@ -20,7 +19,7 @@ ExportJob::ExportJob(CatalogRows& rows, uint16_t catalog, const std::string& pat
     : rows_(rows),
       catalogs_folder_(protected_folder),
       file_(path, protected_folder, wait_for_reader),
-      dates_(kShortNumericDateTime) {
+      dates_(date_flags::kNumericLocalWithTime) {
   CatalogRow* row = rows_.find_by_number(catalog);
   if (!row || !row->catalog) ThrowError(err::kNoSuchItem);
   catalog_number_ = catalog;
@@ -35,7 +34,7 @@ ExportJob::ExportJob(CatalogRows& rows, std::vector<ExportItem> items, const std
     : rows_(rows),
       catalogs_folder_(protected_folder),
       file_(path, protected_folder, wait_for_reader),
-      dates_(kShortNumericDateTime),
+      dates_(date_flags::kNumericLocalWithTime),
       items_(std::move(items)) {
   total_ = static_cast<uint32_t>(items_.size());
   chunk_.reserve(kChunk + 4096);

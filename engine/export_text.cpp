@@ -94,7 +94,7 @@ void export_catalog(const Catalog* catalog, std::string_view catalog_name, uint1
                     const ExportSink& sink, const ExportProgress& progress, LineEnd end) {
   uint32_t total = catalog_summary(catalog).item_count;
   std::string name = utf8_catalog_name(catalog_name, name_encoding);
-  DateFormatter dates(0x540);
+  DateFormatter dates(date_flags::kNumericLocalWithTime);
   std::string chunk;
   chunk.reserve(kChunk + 4096);
   walk_catalog(catalog, [&](uint32_t i, ExportLineFields f) {
@@ -128,7 +128,7 @@ std::string export_results_text(const std::vector<ExportResult>& results, Catalo
   Str63 type;
   ItemDescription d;
   d.type_text = &type;
-  DateFormatter dates(0x540);
+  DateFormatter dates(date_flags::kNumericLocalWithTime);
   uint16_t current = 0;
   std::string name;
   std::optional<ItemPathWalker> paths;

@@ -77,7 +77,7 @@ void ShowErrorAlert(const SError* error) {
   if (!error || (error->flags & kErrorSilent)) return;
   try {
     AlertRequest request;
-    request.picture_kind = 1;
+    request.picture_kind = AlertPicture::kError;
     request.beep = true;
     request.title = "Error";
     request.message = ErrorAlertText(*error);
@@ -97,7 +97,7 @@ void ShowFatalError(const SError* error, const std::string& message) {
   if (g_fatal_installer) g_fatal_installer();
   AlertRequest request;
   request.flags = 0x100;
-  request.picture_kind = 1;
+  request.picture_kind = AlertPicture::kError;
   request.beep = true;
   request.title = "Error";
   request.message = error ? ErrorAlertText(*error) : message.substr(0, 255);
@@ -115,7 +115,7 @@ void ShowFatalError(const SError* error, const std::string& message) {
 void DebugMessage(const std::string& text) {
   try {
     AlertRequest request;
-    request.picture_kind = 3;
+    request.picture_kind = AlertPicture::kCaution;
     request.beep = true;
     request.title = "Debug Message";
     request.message = text.substr(0, 255);

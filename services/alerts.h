@@ -15,13 +15,20 @@
 
 namespace vh {
 
+// The picture beside an alert's message.
+enum class AlertPicture : uint32_t {
+  kNone = 0,
+  kError = 1,
+  kCaution = 3,
+};
+
 // What an alert dialog is asked to show. Texts are Windows-1252.
 struct AlertRequest {
   uint16_t flags = 0;        // 0x01 Return does not choose; 0x02 last button left; 0x100 window style bit
-  uint32_t picture_kind = 0; // 0 none; 1 error; 3 caution
+  AlertPicture picture_kind = AlertPicture::kNone;
   bool beep = false;
   uint32_t commands[4] = {};
-  // Button shortcuts: a key and a modifier word (0x4000: compare the key
+  // Button shortcuts: a key and a modifier word (Mod::kShortcutByCode: compare the key
   // code, else the unshifted character); a key of 0 is none.
   uint16_t shortcut_keys[4] = {};
   uint16_t shortcut_modifiers[4] = {};

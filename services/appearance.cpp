@@ -174,7 +174,7 @@ bool made_for_other_platform(std::span<const uint8_t> data, bool show) {
   if (read_be32(data.data() + 8) != kTagOtherPlatform) return false;
   if (show) {
     AlertRequest request;
-    request.picture_kind = 1;
+    request.picture_kind = AlertPicture::kError;
     request.beep = true;
     request.message = "This appearance file cannot be used on your current operating system.";
     request.commands[0] = kAlertCommandClose;
@@ -281,7 +281,7 @@ void AppearanceSelection::load(std::span<const uint8_t> record) {
     else if (!name.empty()) install(read_appearance_file(name, encoding), name, encoding, 0);
   } catch (const SError& e) {
     AlertRequest request;
-    request.picture_kind = 3;
+    request.picture_kind = AlertPicture::kCaution;
     request.beep = true;
     request.title = "Error";
     std::string message = "An error occurred while loading the Appearance file:\r\r" + ErrorText(e);

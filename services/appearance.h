@@ -30,7 +30,7 @@ inline constexpr int kBuiltInThemes = 15;
 // The default appearance block linked into the program.
 std::span<const uint8_t> default_appearance();
 
-// Checks appearance data; raises 65546, 65545 or 65544 as the data is
+// Checks appearance data; raises err::kCorrupt, err::kBadFormat or err::kBadVersion as the data is
 // damaged, of another format or of another version.
 void validate_appearance(std::span<const uint8_t> data);
 // Validates and installs (an empty span installs the default colours with
@@ -46,7 +46,7 @@ std::span<const uint8_t> installed_icon_set();
 
 // The built-in themes: names of list items 0 to 15, and the expansion of a
 // theme's compact blob (theme numbers 1-15 and the hidden one) into 952
-// bytes of appearance data. Other numbers raise 65548.
+// bytes of appearance data. Other numbers raise err::kNoSuchItem.
 const char* built_in_theme_name(int item);
 std::vector<uint8_t> expand_theme(uint32_t number);
 // The expansion rule itself, over any blob (a damaged blob leaves the colour

@@ -45,7 +45,7 @@ std::string data_folder() {
   } else if (const char* user_home = std::getenv("HOME"); user_home && *user_home) {
     base = std::string(user_home) + "/.local/share";
   } else {
-    ThrowErrorAbout(196712, "$HOME");
+    ThrowErrorAbout(err::kNoSuchFolder, "$HOME");
   }
   std::string folder = base + "/Vellumhoard";
   make_folders(folder);

@@ -39,6 +39,9 @@ inline constexpr uint32_t kSeconds = 0x200;
 inline constexpr uint32_t kToLocal = 0x400;     // add the zone offset first
 inline constexpr uint32_t kFromLocal = 0x800;   // subtract the zone offset
 inline constexpr uint32_t k24Hour = 0x1000;
+// The sets the program shows dates in.
+inline constexpr uint32_t kShortLocalWithSeconds = kShortDate | kSeconds | kToLocal;  // lists, the companion
+inline constexpr uint32_t kNumericLocalWithTime = kNumericDate | kTime | kToLocal;    // 03/03/05 02:07 PM: results, exports
 }  // namespace date_flags
 
 TimeValue now();

@@ -52,34 +52,34 @@ void RethrowAbout(std::string_view subject) {
 
 uint32_t OsErrorToCode(int number) {
   switch (number) {
-    case ENOENT: return 196711;
+    case ENOENT: return err::kNoSuchFile;
     case ENOTDIR:
-    case ELOOP: return 196710;
-    case EISDIR: return 196714;
+    case ELOOP: return err::kNoSuchItemFs;
+    case EISDIR: return err::kExpectedFile;
     case EACCES:
-    case EPERM: return 65556;
-    case EBADF: return 131174;
-    case ENOMEM: return 131173;
+    case EPERM: return err::kAccessDenied;
+    case EBADF: return err::kBadMemoryBlock;
+    case ENOMEM: return err::kOutOfMemory;
     case EBUSY:
-    case ETXTBSY: return 196725;
+    case ETXTBSY: return err::kFileBusy;
     case EEXIST:
-    case ENOTEMPTY: return 196723;
-    case EINVAL: return 65538;
+    case ENOTEMPTY: return err::kAlreadyExists;
+    case EINVAL: return err::kInvalidValue;
     case ENOSPC:
-    case EDQUOT: return 196720;
-    case ENAMETOOLONG: return 196726;
-    case EROFS: return 196718;
-    case EIO: return 65557;
+    case EDQUOT: return err::kVolumeFull;
+    case ENAMETOOLONG: return err::kInvalidName;
+    case EROFS: return err::kReadOnlyVolume;
+    case EIO: return err::kHardware;
     case EADDRINUSE:
-    case EADDRNOTAVAIL: return 262249;
+    case EADDRNOTAVAIL: return err::kNetAddressInUse;
     case ENETUNREACH:
-    case EHOSTUNREACH: return 262255;
-    case ECONNABORTED: return 262253;
-    case ECONNRESET: return 262250;
-    case ENOBUFS: return 262248;
-    case ETIMEDOUT: return 262252;
-    case ECONNREFUSED: return 262251;
-    default: return 65537;
+    case EHOSTUNREACH: return err::kNetNoRoute;
+    case ECONNABORTED: return err::kNetAborted;
+    case ECONNRESET: return err::kNetRemoteClosed;
+    case ENOBUFS: return err::kNetNoResources;
+    case ETIMEDOUT: return err::kNetTimedOut;
+    case ECONNREFUSED: return err::kNetRefused;
+    default: return err::kUnknown;
   }
 }
 
@@ -105,7 +105,7 @@ std::string_view ErrorMessage(uint32_t code) {
     if (here < code) low = middle + 1;
     else high = middle;
   }
-  return kErrorMessages[0].message;  // 65537, the unknown error
+  return kErrorMessages[0].message;  // err::kUnknown, the unknown error
 }
 
 size_t ErrorMessageCount() { return kErrorMessageCount; }

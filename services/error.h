@@ -13,39 +13,83 @@
 
 namespace vh {
 
-// Error codes the system raises by name. The full vocabulary lives in the
-// message table (error_messages.cpp).
+// Every error code by name, one for each entry of the message table
+// (error_messages.cpp), which gives their texts.
 namespace err {
-inline constexpr uint32_t kUnknown = 65537;            // 1/1
-inline constexpr uint32_t kInvalidValue = 65538;       // 1/2
-inline constexpr uint32_t kProtocolBreach = 65539;     // 1/3
-inline constexpr uint32_t kUnimplemented = 65540;      // 1/4
-inline constexpr uint32_t kUnsupported = 65541;        // 1/5
-inline constexpr uint32_t kAborted = 65543;            // 1/7
-inline constexpr uint32_t kBadVersion = 65544;         // 1/8
-inline constexpr uint32_t kBadFormat = 65545;          // 1/9
-inline constexpr uint32_t kCorrupt = 65546;            // 1/10
-inline constexpr uint32_t kOutOfRange = 65547;         // 1/11
-inline constexpr uint32_t kNoSuchItem = 65548;         // 1/12
-inline constexpr uint32_t kDuplicateId = 65549;        // 1/13
-inline constexpr uint32_t kLimitExceeded = 65550;      // 1/14
-inline constexpr uint32_t kMissingResource = 65553;    // 1/17
-inline constexpr uint32_t kAccessDenied = 65556;       // 1/20
-inline constexpr uint32_t kHardware = 65557;           // 1/21
-inline constexpr uint32_t kUnknownViewClass = 65559;   // 1/23
-inline constexpr uint32_t kNoSuchView = 65560;         // 1/24
-inline constexpr uint32_t kInvalidObject = 65561;      // 1/25
-inline constexpr uint32_t kOutOfMemory = 131173;       // 2/101
-inline constexpr uint32_t kBadMemoryBlock = 131174;    // 2/102
-inline constexpr uint32_t kFsUnknown = 196708;         // 3/100
-inline constexpr uint32_t kNoSuchItemFs = 196710;      // 3/102
-inline constexpr uint32_t kNoSuchFile = 196711;        // 3/103
-inline constexpr uint32_t kReadOnlyVolume = 196718;    // 3/110
-inline constexpr uint32_t kVolumeFull = 196720;        // 3/112
-inline constexpr uint32_t kAlreadyExists = 196723;     // 3/115
-inline constexpr uint32_t kUnexpectedEof = 196724;     // 3/116
-inline constexpr uint32_t kFileBusy = 196725;          // 3/117
-inline constexpr uint32_t kInvalidName = 196726;       // 3/118
+// General.
+inline constexpr uint32_t kUnknown = 65537;              // 1/1
+inline constexpr uint32_t kInvalidValue = 65538;         // 1/2
+inline constexpr uint32_t kProtocolBreach = 65539;       // 1/3
+inline constexpr uint32_t kUnimplemented = 65540;        // 1/4
+inline constexpr uint32_t kUnsupported = 65541;          // 1/5
+inline constexpr uint32_t kTimedOut = 65542;             // 1/6
+inline constexpr uint32_t kAborted = 65543;              // 1/7
+inline constexpr uint32_t kBadVersion = 65544;           // 1/8
+inline constexpr uint32_t kBadFormat = 65545;            // 1/9
+inline constexpr uint32_t kCorrupt = 65546;              // 1/10
+inline constexpr uint32_t kOutOfRange = 65547;           // 1/11
+inline constexpr uint32_t kNoSuchItem = 65548;           // 1/12
+inline constexpr uint32_t kDuplicateId = 65549;          // 1/13
+inline constexpr uint32_t kLimitExceeded = 65550;        // 1/14
+inline constexpr uint32_t kLockedObject = 65551;         // 1/15
+inline constexpr uint32_t kMissingDataFile = 65552;      // 1/16
+inline constexpr uint32_t kMissingResource = 65553;      // 1/17
+inline constexpr uint32_t kNoSuchProcess = 65554;        // 1/18
+inline constexpr uint32_t kMessageQueueFull = 65555;     // 1/19
+inline constexpr uint32_t kAccessDenied = 65556;         // 1/20
+inline constexpr uint32_t kHardware = 65557;             // 1/21
+inline constexpr uint32_t kHardwareBusy = 65558;         // 1/22
+inline constexpr uint32_t kUnknownViewClass = 65559;     // 1/23
+inline constexpr uint32_t kNoSuchView = 65560;           // 1/24
+inline constexpr uint32_t kInvalidObject = 65561;        // 1/25
+// Memory.
+inline constexpr uint32_t kMemoryUnknown = 131172;       // 2/100
+inline constexpr uint32_t kOutOfMemory = 131173;         // 2/101
+inline constexpr uint32_t kBadMemoryBlock = 131174;      // 2/102
+// Files, folders and volumes.
+inline constexpr uint32_t kFsUnknown = 196708;           // 3/100
+inline constexpr uint32_t kInvalidFsReference = 196709;  // 3/101
+inline constexpr uint32_t kNoSuchItemFs = 196710;        // 3/102
+inline constexpr uint32_t kNoSuchFile = 196711;          // 3/103
+inline constexpr uint32_t kNoSuchFolder = 196712;        // 3/104
+inline constexpr uint32_t kNoSuchAlias = 196713;         // 3/105
+inline constexpr uint32_t kExpectedFile = 196714;        // 3/106
+inline constexpr uint32_t kExpectedFolder = 196715;      // 3/107
+inline constexpr uint32_t kExpectedAlias = 196716;       // 3/108
+inline constexpr uint32_t kAliasTargetMissing = 196717;  // 3/109
+inline constexpr uint32_t kReadOnlyVolume = 196718;      // 3/110
+inline constexpr uint32_t kVolumeClosed = 196719;        // 3/111
+inline constexpr uint32_t kVolumeFull = 196720;          // 3/112
+inline constexpr uint32_t kVolumeLimit = 196721;         // 3/113
+inline constexpr uint32_t kWrongPassphrase = 196722;     // 3/114
+inline constexpr uint32_t kAlreadyExists = 196723;       // 3/115
+inline constexpr uint32_t kUnexpectedEof = 196724;       // 3/116
+inline constexpr uint32_t kFileBusy = 196725;            // 3/117
+inline constexpr uint32_t kInvalidName = 196726;         // 3/118
+inline constexpr uint32_t kDeniedByFileSystem = 196727;  // 3/119
+// Network.
+inline constexpr uint32_t kNetUnknown = 262244;          // 4/100
+inline constexpr uint32_t kNetInvalidReference = 262245; // 4/101
+inline constexpr uint32_t kNetInvalidState = 262246;     // 4/102
+inline constexpr uint32_t kNetInvalidAddress = 262247;   // 4/103
+inline constexpr uint32_t kNetNoResources = 262248;      // 4/104
+inline constexpr uint32_t kNetAddressInUse = 262249;     // 4/105
+inline constexpr uint32_t kNetRemoteClosed = 262250;     // 4/106
+inline constexpr uint32_t kNetRefused = 262251;          // 4/107
+inline constexpr uint32_t kNetTimedOut = 262252;         // 4/108
+inline constexpr uint32_t kNetAborted = 262253;          // 4/109
+inline constexpr uint32_t kNetDisconnected = 262254;     // 4/110
+inline constexpr uint32_t kNetNoRoute = 262255;          // 4/111
+inline constexpr uint32_t kNetBadLogin = 262256;         // 4/112
+inline constexpr uint32_t kNetUnknownProtocol = 262257;  // 4/113
+inline constexpr uint32_t kNetRemoteTooOld = 262258;     // 4/114
+inline constexpr uint32_t kNetRemoteTooNew = 262259;     // 4/115
+inline constexpr uint32_t kNetInvalidData = 262260;      // 4/116
+inline constexpr uint32_t kNetLimitExceeded = 262261;    // 4/117
+// Sound.
+inline constexpr uint32_t kSoundUnknown = 327780;        // 5/100
+inline constexpr uint32_t kSoundOutputFailed = 327781;   // 5/101
+inline constexpr uint32_t kSoundInputFailed = 327782;    // 5/102
 }  // namespace err
 
 // Bits of SError::flags.

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "services/error.h"
+
 namespace vh {
 
 struct ErrorMessageEntry {

@@ -14,13 +14,6 @@
 
 namespace vh {
 
-namespace {
-constexpr uint32_t kIsFolder = 196714;
-constexpr uint32_t kNotAFile = 196714;  // "Expected file, but got something else."
-constexpr uint32_t kNotAFolder = 196715;
-constexpr uint32_t kDeniedByFileSystem = 196727;
-}  // namespace
-
 ExportFile::ExportFile(const std::string& path, const std::string& protected_folder, bool wait_for_reader) {
   if (path == "-") {
     target_ = path;
@@ -33,12 +26,12 @@ ExportFile::ExportFile(const std::string& path, const std::string& protected_fol
   target_ = resolve_links_safely(path);
   struct stat st {};
   bool exists = ::lstat(target_.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) ThrowErrorAbout(kIsFolder, target_);
+  if (exists && S_ISDIR(st.st_mode)) ThrowErrorAbout(err::kExpectedFile, target_);
   // A device, a pipe or a socket is written into, never replaced.
   if (exists && !S_ISREG(st.st_mode)) {
     bool pipe = S_ISFIFO(st.st_mode) && !wait_for_reader;
     fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | (pipe ? O_NONBLOCK : 0));
-    if (fd_ < 0 && pipe && errno == ENXIO) ThrowErrorAbout(kNotAFile, target_ + " (a pipe no program reads from)");
+    if (fd_ < 0 && pipe && errno == ENXIO) ThrowErrorAbout(err::kExpectedFile, target_ + " (a pipe no program reads from)");
     if (fd_ < 0) ThrowLastOsErrorAbout(target_);
     own_fd_ = true;
     // Opened: the writes wait for the reader as they would otherwise.
@@ -65,7 +58,7 @@ ExportFile::ExportFile(const std::string& path, const std::string& protected_fol
   } catch (...) {
     RethrowAbout(parts.folder);
   }
-  if (dir->kind != kRefFolder) ThrowErrorAbout(kNotAFolder, parts.folder);
+  if (dir->kind != kRefFolder) ThrowErrorAbout(err::kExpectedFolder, parts.folder);
   // What an export that was cut short (a crash, a power cut) left here.
   remove_stale_pending_files(parts.folder);
   try {
@@ -76,7 +69,7 @@ ExportFile::ExportFile(const std::string& path, const std::string& protected_fol
     e.subject = target_;
     // The folder is there, yet no file can be made in it (/proc, /sys).
     if (e.platform_error == ENOENT) {
-      e.code = kDeniedByFileSystem;
+      e.code = err::kDeniedByFileSystem;
       e.subject += " (no new file can be made in " + parts.folder + ")";
     }
     throw e;

@@ -199,7 +199,7 @@ int open_plain_file(const std::string& full, uint32_t flags) {
   struct stat st {};
   if (fstat(path_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(path_fd);
-    ThrowErrorAbout(196714, full);
+    ThrowErrorAbout(err::kExpectedFile, full);
   }
   char proc[64];
   std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", path_fd);
@@ -217,13 +217,13 @@ RefPtr open_file(Base base, ItemPath path, std::string_view name, uint16_t encod
     int e = errno;
     struct stat st {};
     if (e == ENOENT) ThrowErrorAbout(err::kNoSuchFile, full);
-    if (stat_path(full, true, st) && S_ISDIR(st.st_mode)) ThrowErrorAbout(196714, full);
+    if (stat_path(full, true, st) && S_ISDIR(st.st_mode)) ThrowErrorAbout(err::kExpectedFile, full);
     ThrowOsErrorAbout(e, full);
   }
   struct stat st {};
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    ThrowError(196714);
+    ThrowError(err::kExpectedFile);
   }
   return new_ref(full, kRefFile, flags, fd);
 }
@@ -246,29 +246,29 @@ RefPtr open_folder(Base base, ItemPath path, std::string_view name, uint16_t enc
       file_system_hook(full);
       int fd = open_folder_fd(parent.fd, component.c_str());
       if (fd < 0) {
-        if (errno == ENOENT) ThrowErrorAbout(196712, full);
-        if (errno == ENOTDIR) ThrowErrorAbout(196715, full);
+        if (errno == ENOENT) ThrowErrorAbout(err::kNoSuchFolder, full);
+        if (errno == ENOTDIR) ThrowErrorAbout(err::kExpectedFolder, full);
         ThrowLastOsErrorAbout(full);
       }
       return new_ref(full, kRefFolder, flags, fd);
     }
   }
-  std::string full = resolve_or_throw(base, path, name, encoding, 196712);
+  std::string full = resolve_or_throw(base, path, name, encoding, err::kNoSuchFolder);
   struct stat st {};
   if (!stat_path(full, true, st)) {
-    if (errno == ENOENT) ThrowErrorAbout(196712, full);
+    if (errno == ENOENT) ThrowErrorAbout(err::kNoSuchFolder, full);
     ThrowLastOsErrorAbout(full);
   }
-  if (!S_ISDIR(st.st_mode)) ThrowErrorAbout(196715, full);
+  if (!S_ISDIR(st.st_mode)) ThrowErrorAbout(err::kExpectedFolder, full);
   return new_ref(full, kRefFolder, flags, open_folder_fd(AT_FDCWD, full.c_str()));
 }
 
 RefPtr create_file(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags) {
   if (!is_valid_new_name(name)) ThrowError(err::kInvalidName);
-  std::string full = resolve_or_throw(base, path, name, encoding, 196712);
+  std::string full = resolve_or_throw(base, path, name, encoding, err::kNoSuchFolder);
   struct stat parent {};
   if (!stat_path(parent_path(full), true, parent) || !S_ISDIR(parent.st_mode))
-    ThrowError(196712);
+    ThrowError(err::kNoSuchFolder);
   int creation = (flags & open_flags::kReplace) ? O_CREAT | O_TRUNC
                  : (flags & open_flags::kOpenExisting) ? O_CREAT
                                                        : O_CREAT | O_EXCL;
@@ -285,7 +285,7 @@ RefPtr create_file(Base base, ItemPath path, std::string_view name, uint16_t enc
 
 RefPtr create_folder(Base base, ItemPath path, std::string_view name, uint16_t encoding, uint32_t flags) {
   if (!is_valid_new_name(name)) ThrowError(err::kInvalidName);
-  std::string full = resolve_or_throw(base, path, name, encoding, 196712);
+  std::string full = resolve_or_throw(base, path, name, encoding, err::kNoSuchFolder);
   if (flags & open_flags::kOpenExisting) {
     struct stat st {};
     if (stat_path(full, true, st)) {
@@ -295,7 +295,7 @@ RefPtr create_folder(Base base, ItemPath path, std::string_view name, uint16_t e
   }
   if (::mkdir(full.c_str(), 0777) != 0) {
     int e = errno;
-    if (e == ENOENT) ThrowError(196712);
+    if (e == ENOENT) ThrowError(err::kNoSuchFolder);
     if (!(flags & open_flags::kReplace) || ::rmdir(full.c_str()) != 0 || ::mkdir(full.c_str(), 0777) != 0)
       ThrowOsError(e == EEXIST ? EEXIST : errno);
   }
@@ -316,7 +316,7 @@ RefPtr open_link_target(const ItemRef* link, StoredName* name_out, uint32_t* kin
   const std::string& path = checked_ref(link).path;
   char* real = ::realpath(path.c_str(), nullptr);
   if (!real) {
-    if (errno == ENOENT) ThrowErrorAbout(196717, path);  // "Cannot find alias target."
+    if (errno == ENOENT) ThrowErrorAbout(err::kAliasTargetMissing, path);  // "Cannot find alias target."
     ThrowLastOsErrorAbout(path);  // a loop of links, say
   }
   std::string target(real);
@@ -400,7 +400,7 @@ RefPtr parent_folder(const ItemRef* ref, uint32_t flags) {
   const ItemRef& r = checked_ref(ref);
   if (!split_path(r.path).has_folder || r.path == "/") {
     if (flags & open_flags::kNoParentIsFine) return nullptr;
-    ThrowError(196712);
+    ThrowError(err::kNoSuchFolder);
   }
   return new_ref(parent_path(r.path), kRefFolder, 0);
 }
@@ -479,7 +479,7 @@ void describe(const ItemRef* ref, ItemDescription* d) {
 
 ReadResult read_file(const ItemRef* ref, uint64_t offset, uint32_t count, uint32_t read_flags) {
   const ItemRef& r = checked_ref(ref);
-  if (r.fd < 0 || r.kind != kRefFile) ThrowError(196714);
+  if (r.fd < 0 || r.kind != kRefFile) ThrowError(err::kExpectedFile);
   ReadResult result;
   if (read_flags & open_flags::kSecondStream) return result;
   struct stat st {};
@@ -509,14 +509,14 @@ void write_at(ItemRef* ref, uint64_t offset, const void* data, size_t count, uin
   ItemRef& r = checked_ref(ref);
   if (!data || count == 0) ThrowError(err::kInvalidValue);
   if (flags & open_flags::kSecondStream) ThrowError(err::kUnsupported);
-  if (r.fd < 0 || r.kind != kRefFile) ThrowError(196714);
+  if (r.fd < 0 || r.kind != kRefFile) ThrowError(err::kExpectedFile);
   write_fully(r.fd, offset, data, count);
 }
 
 void replace_contents(ItemRef* ref, const void* data, size_t count) {
   ItemRef& r = checked_ref(ref);
   if (!data || count == 0) ThrowError(err::kInvalidValue);
-  if (r.fd < 0 || r.kind != kRefFile) ThrowError(196714);
+  if (r.fd < 0 || r.kind != kRefFile) ThrowError(err::kExpectedFile);
   if (ftruncate(r.fd, static_cast<off_t>(count)) != 0) ThrowLastOsError();
   write_fully(r.fd, 0, data, count);
   if (fsync(r.fd) != 0) ThrowLastOsError();

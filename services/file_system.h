@@ -32,7 +32,7 @@ inline constexpr uint32_t kReplace = 0x20;
 inline constexpr uint32_t kOpenExisting = 0x40;
 inline constexpr uint32_t kRetryReadOnly = 0x100;
 // open_file: only a plain file (links followed) is opened; anything else
-// raises 196714 without being opened, so no device acts on an open.
+// raises err::kExpectedFile without being opened, so no device acts on an open.
 inline constexpr uint32_t kPlainFileOnly = 0x200;
 inline constexpr uint32_t kSecondStream = 0x4000;  // no second data stream on Linux
 }  // namespace open_flags
@@ -108,7 +108,7 @@ void set_program_folder(std::string folder);
 std::optional<std::string> resolve_path(Base base, ItemPath path, std::string_view final_name,
                                         uint16_t final_encoding, bool* invalid_name = nullptr);
 
-// Reference guards: 65538 for null, 65561 for a wrong mark.
+// Reference guards: err::kInvalidValue for null, err::kInvalidObject for a wrong mark.
 ItemRef& checked_ref(ItemRef* ref);
 const ItemRef& checked_ref(const ItemRef* ref);
 
@@ -126,7 +126,7 @@ std::string absolute_path(std::string_view path);
 // when it cannot be resolved (it does not exist).
 std::string resolved_path(const std::string& path);
 // What a link stands for, as a new reference: its target, links followed to
-// the end. `name_out` and `kind_out` as for open_by_full_path. Raises 196717
+// the end. `name_out` and `kind_out` as for open_by_full_path. Raises err::kAliasTargetMissing
 // about the link when its target is missing, ELOOP for a loop of links.
 RefPtr open_link_target(const ItemRef* link, StoredName* name_out = nullptr, uint32_t* kind_out = nullptr);
 // For paths handed over by the platform (dropped files, command lines);

@@ -16,7 +16,6 @@ namespace vh {
 namespace {
 
 constexpr char kLockName[] = ".vellumhoard.lock";
-constexpr uint32_t kExpectedFile = 196714;
 
 std::string lock_path(const std::string& folder) {
   std::string path = folder;
@@ -76,13 +75,13 @@ int open_lock_file(const std::string& folder, bool* writable = nullptr, bool cre
       return -1;
   }
   if (fd < 0) {
-    if (errno == ELOOP) ThrowErrorAbout(kExpectedFile, lock_path(folder));
+    if (errno == ELOOP) ThrowErrorAbout(err::kExpectedFile, lock_path(folder));
     ThrowLastOsErrorAbout(folder);
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    ThrowErrorAbout(kExpectedFile, lock_path(folder));
+    ThrowErrorAbout(err::kExpectedFile, lock_path(folder));
   }
   // The owner keeps it in step with the folder: narrowed when it was made
   // open to everyone, widened when the folder was shared since.

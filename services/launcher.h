@@ -43,7 +43,7 @@ void set_launcher(Launcher* l);  // null restores xdg-open
 void open_item_in_shell(const ItemRef* ref);
 // Opens the folder that holds the item; a path without a folder does nothing.
 void show_item_folder_in_shell(const ItemRef* ref);
-// At most 1023 characters, else 65550.
+// At most 1023 characters, else err::kLimitExceeded.
 void open_address_in_shell(std::string_view address);
 
 }  // namespace vh

@@ -74,7 +74,7 @@ std::string resolve_links_safely(const std::string& path) {
       int error = errno;
       // The last name is the one about to be made.
       if (error == ENOENT && names.empty()) return here;
-      if (error == ENOENT) ThrowErrorAbout(196712, here);
+      if (error == ENOENT) ThrowErrorAbout(err::kNoSuchFolder, here);
       ThrowOsErrorAbout(error, here);
     }
     if (S_ISLNK(st.st_mode)) {

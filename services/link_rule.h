@@ -18,8 +18,8 @@ bool link_may_be_followed(uid_t link_owner, uid_t folder_owner, mode_t folder_mo
 // and every link on the way resolved, as realpath() does, except that the
 // last name need not exist (it is then kept, in its resolved folder; a link
 // to a missing item is followed to it) and that each link is checked first:
-// one that may not be followed raises 65556 (Access Denied) naming the link.
-// A loop of links raises ELOOP; a missing folder on the way 196712; a file
+// one that may not be followed raises err::kAccessDenied (Access Denied) naming the link.
+// A loop of links raises ELOOP; a missing folder on the way err::kNoSuchFolder; a file
 // on the way ENOTDIR; each naming the path.
 std::string resolve_links_safely(const std::string& path);
 

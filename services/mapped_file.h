@@ -26,8 +26,8 @@ struct MappedFile {
   size_t length = 0;
 };
 
-// Maps the regular file open on `fd` read-only, whole. Raises 196711 when the
-// file is not a regular file, 65546 when it is empty or longer than
+// Maps the regular file open on `fd` read-only, whole. Raises err::kNoSuchFile when the
+// file is not a regular file, err::kCorrupt when it is empty or longer than
 // kMaxWholeFileBytes, and the platform error when the mapping fails.
 MappedFile map_whole_file(int fd);
 

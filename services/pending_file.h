@@ -39,7 +39,7 @@ class PendingFile {
   void set_mode(unsigned mode);
   // Gives the file its name. False when an item of that name exists (the
   // file stays pending, so another name can be tried); other failures raise.
-  // An invalid name raises 196726.
+  // An invalid name raises err::kInvalidName.
   bool publish(std::string_view name, uint16_t encoding);
   // Gives the file its name, replacing an existing file of that name in one
   // step. `name` is a file-system name (not checked against the name rules).

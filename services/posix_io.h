@@ -8,7 +8,7 @@
 namespace vh {
 
 // Writes every byte or raises: platform errors through the errno mapping, a
-// write that makes no progress as 196708.
+// write that makes no progress as err::kFsUnknown.
 void write_fully(int fd, uint64_t offset, const void* data, size_t count);
 // The same at the descriptor's position (pipes, terminals, devices).
 void write_stream(int fd, const void* data, size_t count);

@@ -9,7 +9,7 @@ namespace vh {
 Window* open_about_box(WindowLayer& layer) {
   const Rect content{0, 0, 340, 138};
   // Close box, centred (placement mode 2).
-  Window* w = layer.create_window(content, 0x10000000u | window_style::kCloseBox | window_style::kNoMinimiseBox,
+  Window* w = layer.create_window(content, window_style::kCentred | window_style::kCloseBox | window_style::kNoMinimiseBox,
                                   "About Vellumhoard");
   w->close_command = kCommandAboutOk;
   auto root = make_container(content, creation::kVisible);

@@ -12,7 +12,7 @@ using namespace batch_add_window;
 BatchAddWindow::BatchAddWindow(WindowLayer& layer) : layer_(layer) {
   const Rect content{0, 0, kWidth, kHeight};
   // Centred (placement mode 2), with a close box and no minimise box.
-  window_ = layer.create_window(content, 0x10000000u | window_style::kCloseBox | window_style::kNoMinimiseBox,
+  window_ = layer.create_window(content, window_style::kCentred | window_style::kCloseBox | window_style::kNoMinimiseBox,
                                 "Batch Add");
   window_->close_command = command::kBatchAddDone;
   auto root = make_container(content, creation::kVisible);

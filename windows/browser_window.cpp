@@ -173,7 +173,7 @@ void BrowserWindow::build(const BrowserSettings& settings) {
     fill_list_menu(row, menu);
     // The commands carry the clicked row.
     menu.handler = [this, row](PopupMenu*, const Notice& n) {
-      if (n.kind == 1) send(n.command, 1, static_cast<uint32_t>(row), n.modifiers);
+      if (n.kind == notice_kind::kClick) send(n.command, 1, static_cast<uint32_t>(row), n.modifiers);
     };
     return true;
   };

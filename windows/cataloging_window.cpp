@@ -108,7 +108,7 @@ void CatalogingWindow::ask_clash(const std::string& catalog_name) {
   r.title = "Replace?";
   r.message = "There is already a catalog named " + quoted(message_name(catalog_name, display_name_.encoding)) +
               ", replace it?";
-  r.picture_kind = 3;
+  r.picture_kind = AlertPicture::kCaution;
   r.beep = true;
   r.button_titles[0] = "Cancel";
   r.button_titles[1] = "Rename";
@@ -153,7 +153,7 @@ void CatalogingWindow::finished(CatalogRow* row, const SError*) {
       AlertRequest r;
       r.title = "Cataloging";
       r.message = skipped;
-      r.picture_kind = 3;
+      r.picture_kind = AlertPicture::kCaution;
       ShowAlert(r);
     }
   }

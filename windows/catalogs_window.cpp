@@ -85,7 +85,7 @@ CatalogsWindow::CatalogsWindow(WindowLayer& layer, CatalogRows& rows) : layer_(l
     fill_list_menu(row, menu);
     // The commands carry the clicked row.
     menu.handler = [this, row](PopupMenu*, const Notice& n) {
-      if (n.kind == 1) send_row_command(n.command, row, n.modifiers);
+      if (n.kind == notice_kind::kClick) send_row_command(n.command, row, n.modifiers);
     };
     return true;
   };

@@ -35,8 +35,6 @@ const std::array<ColumnDescription, 6> kColumns{{
     {"Date Modified", kLeft, 270, 270, 120, 400, 0},
 }};
 
-// Short numeric date and 12-hour time in local time: 03/03/05 02:07 PM.
-constexpr uint32_t kDateFlags = 0x540;
 constexpr uint16_t kFolderIcon = 40;
 
 // The window's root: lays the views out again when the window is resized.
@@ -105,7 +103,7 @@ ResultsWindow::ResultsWindow(WindowLayer& layer, CatalogRows& rows) : layer_(lay
     fill_list_menu(row, menu);
     // The commands carry the clicked row.
     menu.handler = [this, row](PopupMenu*, const Notice& n) {
-      if (n.kind == 1) send_row_command(n.command, row, n.modifiers);
+      if (n.kind == notice_kind::kClick) send_row_command(n.command, row, n.modifiers);
     };
     return true;
   };
@@ -288,7 +286,7 @@ void ResultsWindow::draw_row(int32_t index, uint32_t state, DrawContext& c, cons
   char size[16];
   std::string_view size_text(size, compact_size_text(e->size, size, sizeof size));
   char date[64];
-  static const DateFormatter dates(kDateFlags);
+  static const DateFormatter dates(date_flags::kNumericLocalWithTime);
   std::string_view date_text = e->modified ? std::string_view(date, dates.format(e->modified, date)) : "-";
   const ResultCatalog& catalog = results_.catalog_of(*e);
   const RowCell cells[] = {

@@ -17,7 +17,7 @@
 //                  43 title (length-prefixed)
 //
 // Damaged descriptions never crash the loader: every length is checked
-// against what is left (65546), unknown kinds raise 65559, and a failure
+// against what is left (err::kCorrupt), unknown kinds raise err::kUnknownViewClass, and a failure
 // destroys the window built so far before the error goes on.
 #pragma once
 

@@ -112,7 +112,7 @@ void PopupButton::open_menu() {
 
 void PopupButton::chosen(const Notice& n) {
   set_look(static_cast<uint8_t>(look_bits & ~look::kHighlighted));
-  if (n.kind != 1) return;  // dismissed: no choice
+  if (n.kind != notice_kind::kClick) return;  // dismissed: no choice
   size_t index = n.value;
   if (n.value == 0xFFFFFFFFu || index >= menu_->items().size()) return;
   const MenuItem& item = menu_->items()[index];
@@ -124,7 +124,7 @@ void PopupButton::chosen(const Notice& n) {
 void PopupButton::item_chosen(size_t index, uint32_t modifiers) {
   const MenuItem& item = menu_->items()[index];
   flags |= view_flag::kChanged;
-  notify_parent(this, item.command ? item.command : command, 1, static_cast<uint32_t>(index), modifiers, item.extra);
+  notify_parent(this, item.command ? item.command : command, notice_kind::kClick, static_cast<uint32_t>(index), modifiers, item.extra);
 }
 
 void PopupButton::mouse_down(const MouseEvent& e) {

@@ -120,8 +120,8 @@ void Splitter::move_to(int32_t position, int32_t pointer) {
 
 // [SECTION] Mouse and drawing
 
-void Splitter::set_cursor(int number) {
-  if (Window* w = window()) w->layer().set_cursor(number);
+void Splitter::set_cursor(Cursor cursor) {
+  if (Window* w = window()) w->layer().set_cursor(cursor);
 }
 
 void Splitter::mouse_down(const MouseEvent& e) {
@@ -130,7 +130,7 @@ void Splitter::mouse_down(const MouseEvent& e) {
   pressed_ = true;
   press_offset_ = along({e.x, e.y}) - near_edge();
   look_bits |= look::kHighlighted;
-  set_cursor(sideways() ? kCursorResizeSideways : kCursorResizeUpDown);
+  set_cursor(sideways() ? Cursor::kResizeSideways : Cursor::kResizeUpDown);
   invalidate();
 }
 
@@ -146,18 +146,18 @@ void Splitter::mouse_up(const MouseEvent& e) {
   if (e.button != 1 || !pressed_) return;
   pressed_ = false;
   look_bits &= static_cast<uint8_t>(~look::kHighlighted);
-  set_cursor(kCursorArrow);
+  set_cursor(Cursor::kArrow);
   invalidate();
 }
 
 void Splitter::mouse_enter(const MouseEvent& e) {
   View::mouse_enter(e);
-  if (enabled()) set_cursor(sideways() ? kCursorResizeSideways : kCursorResizeUpDown);
+  if (enabled()) set_cursor(sideways() ? Cursor::kResizeSideways : Cursor::kResizeUpDown);
 }
 
 void Splitter::mouse_leave(const MouseEvent& e) {
   View::mouse_leave(e);
-  if (!pressed_) set_cursor(kCursorArrow);
+  if (!pressed_) set_cursor(Cursor::kArrow);
 }
 
 void Splitter::draw(DrawContext& c, const Rect&, uint32_t) {

@@ -64,7 +64,7 @@ class Splitter : public View {
 
  private:
   void resolve();
-  void set_cursor(int number);
+  void set_cursor(Cursor cursor);
   int32_t along(Point p) const { return sideways() ? p.x : p.y; }
   int32_t near_edge() const { return sideways() ? bounds.left : bounds.top; }
   int32_t thickness() const { return sideways() ? bounds.width() : bounds.height(); }

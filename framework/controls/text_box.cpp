@@ -18,7 +18,6 @@ namespace {
 constexpr int32_t kInset = 3;   // the frame, as the scroller frame picture leaves it
 constexpr int32_t kMargin = 2;  // between the frame and the first character
 constexpr unsigned kFrameSlot = 85, kFrameFocusedSlot = 86, kFrameDimmedSlot = 87;
-constexpr int kCursorText = 2;
 
 }  // namespace
 
@@ -189,21 +188,21 @@ void TextBox::mouse_move(const MouseEvent& e) {
 void TextBox::mouse_up(const MouseEvent& e) {
   View::mouse_up(e);
   if (e.button == 1) selecting_ = false;
-  if (!(flags & view_flag::kMouseOver)) set_cursor(kCursorArrow);
+  if (!(flags & view_flag::kMouseOver)) set_cursor(Cursor::kArrow);
 }
 
-void TextBox::set_cursor(int number) {
-  if (Window* w = window()) w->layer().set_cursor(number);
+void TextBox::set_cursor(Cursor cursor) {
+  if (Window* w = window()) w->layer().set_cursor(cursor);
 }
 
 void TextBox::mouse_enter(const MouseEvent& e) {
   View::mouse_enter(e);
-  if (engine.selectable() && enabled()) set_cursor(kCursorText);
+  if (engine.selectable() && enabled()) set_cursor(Cursor::kText);
 }
 
 void TextBox::mouse_leave(const MouseEvent& e) {
   View::mouse_leave(e);
-  if (!selecting_) set_cursor(kCursorArrow);
+  if (!selecting_) set_cursor(Cursor::kArrow);
 }
 
 // [SECTION] Keys
@@ -211,7 +210,7 @@ void TextBox::mouse_leave(const MouseEvent& e) {
 void TextBox::user_changed() {
   if (flags & view_flag::kChanged) return;
   flags |= view_flag::kChanged;
-  if (engine.options() & text_option::kChangedNotice) notify_parent(this, command, 3, 0, 0, 0);
+  if (engine.options() & text_option::kChangedNotice) notify_parent(this, command, notice_kind::kChanged, 0, 0, 0);
 }
 
 void TextBox::key_down(const KeyEvent& e) {
@@ -220,7 +219,7 @@ void TextBox::key_down(const KeyEvent& e) {
   if (plain && (e.code == Key::kReturn || e.code == Key::kKeypadEnter)) {
     uint8_t o = engine.options();
     if ((o & text_option::kEnterNotice) || ((o & text_option::kKeypadEnterNotice) && e.code == Key::kKeypadEnter)) {
-      notify_parent(this, command, 7, 0, e.modifiers, 0);
+      notify_parent(this, command, notice_kind::kEnter, 0, e.modifiers, 0);
       return;
     }
   }

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "framework/controls/text_engine.h"
+#include "framework/views/cursor.h"
 #include "framework/views/view.h"
 
 namespace vh {
@@ -73,7 +74,7 @@ class TextBox : public View {
   void scroll_caret_into_view();
   // After the user changed the text: flag 0x1000 and the changed notice.
   void user_changed();
-  void set_cursor(int number);
+  void set_cursor(Cursor cursor);
   bool accepts(const MouseEvent& e) const;
 
   size_t first_line_ = 0;

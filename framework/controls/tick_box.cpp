@@ -162,7 +162,7 @@ void TickBox::clicked(uint32_t modifiers, uint32_t) {
     uint8_t s = state() == kTickClear ? kTickTicked : kTickClear;
     set_state(s);
     flags |= view_flag::kChanged;
-    notify_parent(this, command, 3, 0, modifiers, s);
+    notify_parent(this, command, notice_kind::kChanged, 0, modifiers, s);
     return;
   }
   if (state() == kTickTicked) return;  // the ticked member: nothing changes
@@ -173,7 +173,7 @@ void TickBox::clicked(uint32_t modifiers, uint32_t) {
   }
   set_state(kTickTicked);
   flags |= view_flag::kChanged;
-  notify_parent(this, command, 3, 0, modifiers, 0);
+  notify_parent(this, command, notice_kind::kChanged, 0, modifiers, 0);
 }
 
 // [SECTION] Creation

@@ -32,7 +32,7 @@ class TickBox : public View {
   std::string title;
   uint16_t value = 0;
 
-  // 0, 1 or 2 (else 65538); redraws the tick only when the state changed.
+  // 0, 1 or 2 (else err::kInvalidValue); redraws the tick only when the state changed.
   void set_state(uint8_t state);
   uint8_t state() const { return static_cast<uint8_t>((look_bits >> 3) & 3); }
   // Joins the group (ring) of `other`; a box joins only one group, so it

@@ -347,7 +347,7 @@ void FileDialog::dropped(const DroppedData& data) {
       StoredName name = name_from_file_system(parts.name);
       item = open_folder(Base::of(parent.get()), {}, name.text, name.encoding, open_flags::kRead);
     }
-    if (item->kind != kRefFolder) ThrowErrorAbout(196715, item->path);
+    if (item->kind != kRefFolder) ThrowErrorAbout(err::kExpectedFolder, item->path);
     return item;
   });
 }

@@ -16,7 +16,6 @@
 namespace vh {
 namespace {
 
-constexpr uint32_t kCentred = 0x10000000u;
 // A window goes away on a later turn: it may be the one whose command
 // handler is running now.
 void retire_window(WindowLayer& layer, Window* w) {
@@ -28,8 +27,6 @@ void retire_window(WindowLayer& layer, Window* w) {
   });
 }
 
-// Created and modified dates in the Get Info window.
-constexpr uint32_t kInfoDateFlags = 0x620;
 // The Replace question's message names at most this many characters.
 constexpr size_t kReplaceNameLimit = 40;
 
@@ -49,7 +46,7 @@ void FileDialog::open_create_folder() {
     return;
   }
   const Rect content{0, 0, 270, 102};
-  Window* w = layer_.create_window(content, kCentred | window_style::kCloseBox | window_style::kNoMinimiseBox,
+  Window* w = layer_.create_window(content, window_style::kCentred | window_style::kCloseBox | window_style::kNoMinimiseBox,
                                    "Create Folder");
   w->close_command = dialog_command::kCancelCreate;
   w->command_handler = [this](Window*, const Notice& n) { command(n.command, n.value, n.modifiers); };
@@ -109,7 +106,7 @@ void FileDialog::ask_replace(std::string_view name, uint16_t encoding) {
   close_replace();
   AlertRequest request;
   request.flags = 0x01;  // Return and Enter do not choose "Replace"
-  request.picture_kind = 3;
+  request.picture_kind = AlertPicture::kCaution;
   request.beep = true;
   request.title = "Replace";
   request.message = replace_message(name, encoding);
@@ -117,8 +114,8 @@ void FileDialog::ask_replace(std::string_view name, uint16_t encoding) {
   request.commands[0] = dialog_command::kReplace;
   request.button_titles[1] = "Cancel";
   request.commands[1] = dialog_command::kCancelReplace;
-  request.shortcut_keys[1] = 144;  // Escape, by key code
-  request.shortcut_modifiers[1] = 0x4000;
+  request.shortcut_keys[1] = code_of(Key::kEscape);
+  request.shortcut_modifiers[1] = static_cast<uint16_t>(Mod::kShortcutByCode);
   request.on_choose = [this](int, uint32_t chosen) { command(chosen); };
   replace_alert_ = open_alert(layer_, request, true);
 }
@@ -193,7 +190,7 @@ void FileDialog::show_info(int32_t row, const InfoLook& look) {
                       : (r.kind & item_kind::kFolder) ? "Folder Info"
                                                        : "File Info";
   const Rect content{0, 0, 320, 270};
-  Window* w = layer_.create_window(content, kCentred | window_style::kCloseBox | window_style::kNoMinimiseBox, title);
+  Window* w = layer_.create_window(content, window_style::kCentred | window_style::kCloseBox | window_style::kNoMinimiseBox, title);
   w->close_command = dialog_command::kCloseInfo;
   w->command_handler = [this](Window*, const Notice& n) {
     if (n.command == dialog_command::kCloseInfo) command(n.command, n.value, n.modifiers);
@@ -215,8 +212,8 @@ void FileDialog::show_info(int32_t row, const InfoLook& look) {
   };
   value(50, std::string(rows_.type(r)));
   value(70, compact_size_text(size) + " (" + number_text(size, number_flags::kGroup) + ")");
-  value(90, d.created ? date_text(d.created, kInfoDateFlags) : std::string());
-  value(110, d.modified ? date_text(d.modified, kInfoDateFlags) : std::string());
+  value(90, d.created ? date_text(d.created, date_flags::kShortLocalWithSeconds) : std::string());
+  value(110, d.modified ? date_text(d.modified, date_flags::kShortLocalWithSeconds) : std::string());
 
   // The location: the parent folder and every further parent up to the
   // volume.

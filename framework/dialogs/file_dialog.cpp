@@ -42,7 +42,7 @@ RefPtr& last_folder() {
   return folder;
 }
 
-// A dialog that is alive: 65538 for null, 65561 for anything else that is
+// A dialog that is alive: err::kInvalidValue for null, err::kInvalidObject for anything else that is
 // not (a disposed dialog is never read: its memory may be gone).
 FileDialog& checked_dialog(FileDialog* dialog) {
   if (!dialog) ThrowError(err::kInvalidValue);
@@ -137,7 +137,7 @@ void FileDialog::build(std::string_view prompt, std::string_view type_text) {
   const Rect content{0, 0, 370, save ? 400 : 380};
   const char* title = save ? "Save File" : is_folder_chooser() ? "Choose Folder" : "Open File";
   // Centred, with a close box and a resize grip.
-  window_ = layer_.create_window(content, 0x10000000u | window_style::kCloseBox | window_style::kResizeGrip, title);
+  window_ = layer_.create_window(content, window_style::kCentred | window_style::kCloseBox | window_style::kResizeGrip, title);
   if (save) window_->set_size_limits(370, 300, 4000, 4000);
   else window_->set_size_limits(300, 200, 4000, 4000);
   window_->close_command = dialog_command::kCancel;
@@ -193,7 +193,7 @@ void FileDialog::build(std::string_view prompt, std::string_view type_text) {
       menu.add_item(MenuItem{dialog_command::kChooseRow, "Choose"});
     }
     menu.handler = [this, row](PopupMenu*, const Notice& n) {
-      if (n.kind == 1) command(n.command, static_cast<uint32_t>(row), n.modifiers);
+      if (n.kind == notice_kind::kClick) command(n.command, static_cast<uint32_t>(row), n.modifiers);
     };
     return true;
   };

@@ -134,7 +134,7 @@ FileDialog* save_file_dialog(WindowLayer& layer, DialogCallback callback, void* 
                              uint32_t kind = dialog_kind::kSaveFile);
 
 // The chosen item (the caller owns it), or null; name and kind as chosen.
-// Raises 65538 for a null dialog and 65561 for one that is not alive.
+// Raises err::kInvalidValue for a null dialog and err::kInvalidObject for one that is not alive.
 RefPtr dialog_result(FileDialog* dialog, StoredName* name_out, uint32_t* kind_out);
 // Whether a save dialog's chosen file was made new by the dialog (no file
 // had the name), so that a caller whose writing fails may take it back.

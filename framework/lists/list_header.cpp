@@ -26,7 +26,6 @@ namespace {
 // Control picture slots of a header cell: at rest, the sort column (or
 // pressed), dimmed.
 constexpr unsigned kCellSlot = 134, kCellSortedSlot = 135, kCellDimmedSlot = 136;
-constexpr int kCursorArrow = 0, kCursorResizeHorizontal = 8;
 constexpr unsigned kHeaderFont = 103;
 // Far enough right or down to reach the end of any list.
 constexpr int32_t kFar = 1 << 30;
@@ -302,7 +301,7 @@ void ColumnHeader::mouse_down(const MouseEvent& e) {
   if (e.button != 1 || hit.column == kNoColumn) return;
   if (hit.on_edge) {
     resizing_ = hit.column;
-    if (set_cursor) set_cursor(kCursorResizeHorizontal);
+    if (set_cursor) set_cursor(Cursor::kResizeSideways);
     return;
   }
   if (columns_[static_cast<size_t>(hit.column)].flags & column_flag::kNotSortable) return;
@@ -325,7 +324,7 @@ void ColumnHeader::mouse_up(const MouseEvent& e) {
   if (resizing_ == kNoColumn || e.button != 1) return;
   mouse_move(e);
   resizing_ = kNoColumn;
-  if (set_cursor) set_cursor(kCursorArrow);
+  if (set_cursor) set_cursor(Cursor::kArrow);
 }
 
 // [SECTION] Drawing

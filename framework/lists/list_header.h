@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/views/cursor.h"
 #include "framework/views/draw_context.h"
 #include "framework/views/geometry.h"
 #include "framework/views/view.h"
@@ -74,7 +75,7 @@ class ColumnHeader {
   // past it is on that edge.
   static constexpr int32_t kEdgeBefore = 3, kEdgeAfter = 4;
 
-  // 1 to 254 columns (else 65538).
+  // 1 to 254 columns (else err::kInvalidValue).
   explicit ColumnHeader(std::span<const ColumnDescription> columns);
   ~ColumnHeader() { mark_ = 0; }
   ColumnHeader(const ColumnHeader&) = delete;
@@ -82,7 +83,7 @@ class ColumnHeader {
 
   void check() const;
   uint32_t mark() const { return mark_; }
-  // Clears the mark when its view is disposed: later calls raise 65561.
+  // Clears the mark when its view is disposed: later calls raise err::kInvalidObject.
   void retire() { mark_ = 0; }
 
   // The header strip; `left` is where the first shown column starts.
@@ -146,7 +147,7 @@ class ColumnHeader {
   std::function<void(int old_column, int new_column)> sort_changed;
   std::function<void(const Rect&)> invalidate;
   std::function<void(int column, Point at, Modifiers modifiers)> menu;
-  std::function<void(int cursor)> set_cursor;
+  std::function<void(Cursor cursor)> set_cursor;
   std::function<void()> widths_changed;  // widths or order changed
 
  private:

@@ -66,12 +66,12 @@ inline constexpr uint32_t kFixedSelection = 0x400;    // clicks and keys leave t
 
 // Kinds of the notices lists and trees send.
 enum class ListNotice : uint32_t {
-  kClick = 1,
-  kSelectionChanged = 3,
-  kOpen = 5,
-  kEnter = 7,
-  kExpandRequest = 8,
-  kCollapseRequest = 9,
+  kClick = notice_kind::kClick,
+  kSelectionChanged = notice_kind::kChanged,
+  kOpen = notice_kind::kOpen,
+  kEnter = notice_kind::kEnter,
+  kExpandRequest = notice_kind::kExpandRequest,
+  kCollapseRequest = notice_kind::kCollapseRequest,
 };
 
 // The row state handed to the drawing callback.
@@ -101,10 +101,10 @@ class RowList {
   RowList(const RowList&) = delete;
   RowList& operator=(const RowList&) = delete;
 
-  // Raises 65561 when the row list is not (or no longer) valid.
+  // Raises err::kInvalidObject when the row list is not (or no longer) valid.
   void check() const;
   uint32_t mark() const { return mark_; }
-  // Clears the mark when its view is disposed: later calls raise 65561.
+  // Clears the mark when its view is disposed: later calls raise err::kInvalidObject.
   void retire() { mark_ = 0; }
 
   // [SECTION] Geometry

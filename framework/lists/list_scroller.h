@@ -52,10 +52,10 @@ class Scroller {
   Scroller(const Scroller&) = delete;
   Scroller& operator=(const Scroller&) = delete;
 
-  // Raises 65561 when the scroller is not (or no longer) valid.
+  // Raises err::kInvalidObject when the scroller is not (or no longer) valid.
   void check() const;
   uint32_t mark() const { return mark_; }
-  // Clears the mark when its view is disposed: later calls raise 65561.
+  // Clears the mark when its view is disposed: later calls raise err::kInvalidObject.
   void retire() { mark_ = 0; }
   uint32_t options() const { return options_; }
   bool has_vertical_bar() const;

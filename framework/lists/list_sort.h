@@ -185,7 +185,7 @@ InsertionPlace find_insertion(std::span<const T> items, const T& item, Compare c
 
 using ItemComparator = int (*)(void* user, const void* a, const void* b);
 
-// A missing comparator raises 65538 (unless there is nothing to compare).
+// A missing comparator raises err::kInvalidValue (unless there is nothing to compare).
 inline void heap_sort(std::span<const void*> items, ItemComparator compare, void* user) {
   if (!compare && items.size() >= 2) ThrowError(err::kInvalidValue);
   heap_sort(items, [compare, user](const void* a, const void* b) { return compare(user, a, b); });

@@ -7,7 +7,7 @@
 //
 // A node node_id is the node's table index in its low 20 bits with uniqueness
 // bits above, so an node_id kept after its node was dropped is recognised as
-// stale (65548) rather than reaching the node that took its place.
+// stale (err::kNoSuchItem) rather than reaching the node that took its place.
 #pragma once
 
 #include <cstdint>
@@ -50,17 +50,17 @@ class TreeView : public View {
   TreeView(uint32_t scroller_options, uint32_t tree_options);
   ~TreeView() override;
 
-  // Raises 65561 when the tree is not (or no longer) valid.
+  // Raises err::kInvalidObject when the tree is not (or no longer) valid.
   void check() const;
   uint32_t mark() const { return mark_; }
   Scroller& scroller() { return scroller_; }
   uint32_t tree_options() const { return options_; }
 
-  // [SECTION] Nodes (65548 for an node_id that names no live node)
+  // [SECTION] Nodes (err::kNoSuchItem for an node_id that names no live node)
   // Adds a node under `parent` at `position` among its children (at the
   // end when beyond them). Width and height are at most 32767.
   NodeId add_node(NodeId parent_id, size_t position, void* data, int32_t width, int32_t height, uint8_t node_flags = 0);
-  // Drops a node with everything below it (the root: 65538).
+  // Drops a node with everything below it (the root: err::kInvalidValue).
   void remove_node(NodeId node_id);
   void remove_children(NodeId node_id);
   // Many changes in a row (a folder's thousands of subfolders added): the

@@ -71,7 +71,7 @@ ListView::ListView(Kind kind, uint32_t scroller_options, int32_t row_height, uin
       if (sort_changed) sort_changed(old_column, new_column);
     };
     header_->menu = [this](int column, Point at, Modifiers) { open_header_menu(column, at); };
-    header_->set_cursor = [this](int cursor) {
+    header_->set_cursor = [this](Cursor cursor) {
       if (Window* w = window()) w->layer().set_cursor(cursor);
     };
     header_->widths_changed = [this] { layout(); };
@@ -311,7 +311,7 @@ void ListView::open_menu(std::unique_ptr<PopupMenu> menu, Point at) {
   if (!w || !parent) return;
   if (!menu->handler)
     menu->handler = [w](PopupMenu*, const Notice& n) {
-      if (n.kind == 1) w->send_command(n.command, n.modifiers);
+      if (n.kind == notice_kind::kClick) w->send_command(n.command, n.modifiers);
     };
   w->current_menu = std::move(menu);
   Point screen = w->content_to_screen(parent->to_window(at));
@@ -340,7 +340,7 @@ void ListView::open_header_menu(int column, Point at) {
   menu->add_item(item(kMoveColumnRight, "Move Column Right", header_->can_move_right(column)));
   menu->handler = [this, column](PopupMenu*, const Notice& n) {
     if (!header_ || header_->mark() != ColumnHeader::kValidMark) return;
-    if (n.kind == 1) header_->move_column(column, n.command == kMoveColumnLeft ? -1 : 1);
+    if (n.kind == notice_kind::kClick) header_->move_column(column, n.command == kMoveColumnLeft ? -1 : 1);
     header_->set_menu_column(ColumnHeader::kNoColumn);
   };
   open_menu(std::move(menu), at);

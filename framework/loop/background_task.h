@@ -38,7 +38,7 @@ class BackgroundTask {
   using Done = std::function<void(const SError* error)>;
   // Starts `work` on a thread of its own (a task still running is
   // abandoned first); `done` runs on the loop's thread once it ended.
-  // Raises 131173 when no thread can be made.
+  // Raises err::kOutOfMemory when no thread can be made.
   void start(Work work, Done done);
   // Abandons the task running now, if any.
   void cancel();

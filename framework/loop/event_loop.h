@@ -156,7 +156,7 @@ class EventLoop {
   size_t background_count() const { return background_; }
 
   // Timers. Stop and dispose ignore records without the mark; restart raises
-  // 65561 for them. A one-shot timer is stopped before its callback runs.
+  // err::kInvalidObject for them. A one-shot timer is stopped before its callback runs.
   Timer* create_timer(TimerCallback callback, void* data, uint32_t interval_ms, bool repeat);
   void restart_timer(Timer* timer, uint32_t interval_ms, bool repeat);
   void stop_timer(Timer* timer);

@@ -458,19 +458,19 @@ std::optional<std::string> SdlPlatform::get_clipboard() {
   return out;
 }
 
-void SdlPlatform::set_cursor(int number) {
+void SdlPlatform::set_cursor(Cursor cursor) {
   SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
-  switch (number) {
-    case 2: id = SDL_SYSTEM_CURSOR_IBEAM; break;
-    case 3:
-    case 4: id = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
-    case 5: id = SDL_SYSTEM_CURSOR_WAIT; break;
-    case 6: id = SDL_SYSTEM_CURSOR_NO; break;
-    case 7: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
-    case 8: id = SDL_SYSTEM_CURSOR_SIZEWE; break;
-    case 9: id = SDL_SYSTEM_CURSOR_SIZENS; break;
-    case 10: id = SDL_SYSTEM_CURSOR_SIZENWSE; break;
-    case 11: id = SDL_SYSTEM_CURSOR_SIZENESW; break;
+  switch (cursor) {
+    case Cursor::kText: id = SDL_SYSTEM_CURSOR_IBEAM; break;
+    case Cursor::kCross:
+    case Cursor::kCrossFine: id = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+    case Cursor::kBusy: id = SDL_SYSTEM_CURSOR_WAIT; break;
+    case Cursor::kForbidden: id = SDL_SYSTEM_CURSOR_NO; break;
+    case Cursor::kMove: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
+    case Cursor::kResizeSideways: id = SDL_SYSTEM_CURSOR_SIZEWE; break;
+    case Cursor::kResizeUpDown: id = SDL_SYSTEM_CURSOR_SIZENS; break;
+    case Cursor::kResizeDiagonal: id = SDL_SYSTEM_CURSOR_SIZENWSE; break;
+    case Cursor::kResizeOtherDiagonal: id = SDL_SYSTEM_CURSOR_SIZENESW; break;
     default: break;
   }
   SDL_Cursor*& c = cursors_[id];

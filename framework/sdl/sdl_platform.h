@@ -1,6 +1,6 @@
 // The SDL2 back end: one borderless SDL window per framework window; the
 // framework draws frames and contents and presents them through the window
-// surface. Raises 65537 with SDL's explanation when there is no display.
+// surface. Raises err::kUnknown with SDL's explanation when there is no display.
 #pragma once
 
 #include <map>
@@ -41,7 +41,7 @@ class SdlPlatform : public Platform {
   std::vector<Rect> work_areas() override;
   void put_clipboard(const std::string& text) override;
   std::optional<std::string> get_clipboard() override;
-  void set_cursor(int number) override;
+  void set_cursor(Cursor cursor) override;
   // A short tone through SDL audio when a sound device opens; else nothing.
   void beep() override;
   void capture_mouse(bool on) override;

@@ -36,7 +36,7 @@ void PushButton::key_down(const KeyEvent& e) {
   // Tab only).
   if (e.code != Key::kSpace || e.modifiers.has(Mod::kControlOrCommand)) return;
   if (!enabled() || !window_shown()) return;
-  notify_parent(this, command, e.modifiers.has(Mod::kAlt) ? 2 : 1, 0, e.modifiers, 0);
+  notify_parent(this, command, e.modifiers.has(Mod::kAlt) ? notice_kind::kAltClick : notice_kind::kClick, 0, e.modifiers, 0);
 }
 
 void PushButton::read_record(const uint8_t* data, uint32_t length) {
@@ -87,7 +87,7 @@ void PushButton::mouse_up(const MouseEvent& e) {
   if (!highlighted()) return;
   set_look(static_cast<uint8_t>(look_bits & ~look::kHighlighted));
   if (hit_test({e.x, e.y}))
-    notify_parent(this, command, e.modifiers.has(Mod::kAlt) ? 2 : 1, 0, e.modifiers, e.button);
+    notify_parent(this, command, e.modifiers.has(Mod::kAlt) ? notice_kind::kAltClick : notice_kind::kClick, 0, e.modifiers, e.button);
 }
 
 void PushButton::draw(DrawContext& c, const Rect&, uint32_t) {

@@ -19,7 +19,7 @@ class DrawContext {
  public:
   static constexpr uint32_t kValidMark = 0xF4DA120B;
 
-  // A new buffer; width and height must not be 0 (65538).
+  // A new buffer; width and height must not be 0 (err::kInvalidValue).
   DrawContext(int32_t width, int32_t height);
   // Wraps an existing buffer of 32-bit pixels (row length in bytes).
   DrawContext(uint8_t* pixels, int32_t width, int32_t height, int32_t row_bytes);

@@ -67,7 +67,7 @@ View* focused_leaf(Container& container);
 // that got the focus, or null when the subtree has no stop.
 View* tab_to_next(Container& scope, bool backwards);
 // Makes `view` the focused leaf of `scope` (rule 3). `view` must lie in the
-// subtree of `scope` and take the focus; else 65538.
+// subtree of `scope` and take the focus; else err::kInvalidValue.
 void focus_view(Container& scope, View* view);
 // Rule 4 over a container's subtree.
 void settle_focus(Container& scope);

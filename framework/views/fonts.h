@@ -60,7 +60,7 @@ void draw_text_in_box(DrawContext& context, unsigned font_number, const Rect& bo
 
 // A font object: a block, a strike and the alignment of text drawn with it
 // in a box. Made by make_font_object; a record without the mark is not a
-// font object (65561 when drawn with).
+// font object (err::kInvalidObject when drawn with).
 struct FontObject {
   static constexpr uint32_t kValidMark = 0x6ABA021A;
   uint32_t mark = 0;

@@ -17,7 +17,7 @@ constexpr uint32_t four_cc(const char (&s)[5]) {
          uint8_t(s[3]);
 }
 
-// Finds a resource of the program's container; raises 65553 when absent.
+// Finds a resource of the program's container; raises err::kMissingResource when absent.
 const uint8_t* find_resource(uint32_t type, uint32_t id, uint32_t* size = nullptr);
 // The same over any container (tests).
 const uint8_t* find_resource_in(const uint8_t* container, uint32_t type, uint32_t id, uint32_t* size = nullptr);

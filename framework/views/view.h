@@ -76,11 +76,24 @@ struct KeyEvent {
 };
 
 // What a view sends up.
+// Kinds of notice (Notice::kind). Lists and trees send theirs as ListNotice,
+// whose values are these.
+namespace notice_kind {
+inline constexpr uint32_t kClick = 1;
+inline constexpr uint32_t kAltClick = 2;  // a click with Alt held
+inline constexpr uint32_t kChanged = 3;   // a value or a selection changed
+inline constexpr uint32_t kOpen = 5;
+inline constexpr uint32_t kEnter = 7;
+inline constexpr uint32_t kExpandRequest = 8;
+inline constexpr uint32_t kCollapseRequest = 9;
+inline constexpr uint32_t kDismissed = 10;  // a popup menu closed without a choice
+}  // namespace notice_kind
+
 struct Notice {
   View* sender = nullptr;
   uint32_t view_id = 0;
   uint32_t command = 0;
-  uint32_t kind = 0;  // 1 click, 2 click with Alt, 3 changed, 5 open, 7 enter
+  uint32_t kind = 0;  // notice_kind
   uint32_t value = 0;
   uint32_t modifiers = 0;
   uint32_t button = 0;

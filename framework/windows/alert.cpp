@@ -76,7 +76,7 @@ class AlertRoot : public Container {
 
 AlertLayout layout_alert(const AlertRequest& request) {
   AlertLayout l;
-  l.picture = request.picture_kind != 0;
+  l.picture = request.picture_kind != AlertPicture::kNone;
   Font f = font_for_number(2);
   int32_t left = l.picture ? 60 : 10;
   std::string_view message(request.message);
@@ -130,7 +130,7 @@ void Alert::choose(int n, uint32_t modifiers) {
   }
   // Without a callback the command goes to the application's dispatcher;
   // the alert closes either way.
-  Notice notice{nullptr, 0, command, 1, static_cast<uint32_t>(n), modifiers, static_cast<uint32_t>(n)};
+  Notice notice{nullptr, 0, command, notice_kind::kClick, static_cast<uint32_t>(n), modifiers, static_cast<uint32_t>(n)};
   WindowLayer& layer = window->layer();
   close_alert(this);
   if (layer.command_dispatcher) layer.command_dispatcher(nullptr, notice);
@@ -142,7 +142,8 @@ Alert* open_alert(WindowLayer& layer, const AlertRequest& request, bool show_now
   a->request = request;
   a->layout = layout_alert(request);
   const AlertLayout& l = a->layout;
-  uint32_t style = 0x28000000u | (request.picture_kind == 1 || request.picture_kind == 3 ? 7u << 22 : 0u) |
+  uint32_t style = window_style::placed(window_style::Placement::kAlert) |
+                   (l.picture ? window_style::with_frame(window_style::kAlertFrame) : 0u) |
                    (request.flags & 0x100 ? 0x100u : 0u);
   a->window = layer.create_window({0, 0, l.width, l.height}, style, request.title);
 
@@ -152,7 +153,7 @@ Alert* open_alert(WindowLayer& layer, const AlertRequest& request, bool show_now
   root->bounds = {0, 0, l.width, l.height};
   if (l.picture)
     root->adopt(make_small_icon({10, 10, 42, 42}, creation::kVisible,
-                                request.picture_kind == 1 ? kAlertIconError : kAlertIconCaution));
+                                request.picture_kind == AlertPicture::kError ? kAlertIconError : kAlertIconCaution));
   auto message = std::make_unique<AlertMessage>();
   message->flags = view_flag::kWindowHidden | view_flag::kVisible | view_flag::kEnabled;
   message->bounds = l.text;

@@ -21,9 +21,27 @@ inline constexpr uint32_t kShowNow2 = 0x20;
 inline constexpr uint32_t kNoMinimiseBox = 0x40;
 inline constexpr uint32_t kPopup = 0x80;
 inline constexpr uint32_t kCascade = 0x100;
+// Bits 22-26: the frame's kind.
 constexpr uint32_t frame_kind(uint32_t style) { return (style >> 22) & 31; }
-constexpr uint32_t placement(uint32_t style) { return style >> 27; }
+constexpr uint32_t with_frame(uint32_t kind) { return kind << 22; }
+inline constexpr uint32_t kAlertFrame = 7;  // an alert that shows a picture
 inline constexpr uint32_t kThinFrame = 10;
+// Bits 27-31: where a window goes when it is placed.
+enum class Placement : uint32_t {
+  kInside = 1,        // where asked, pulled inside the work area (also 0 and unknown values)
+  kCentred = 2,       // the middle of the work area
+  kCentredAcross = 3, // centred from left to right, pulled inside
+  kCentredUpDown = 4, // centred from top to bottom, pulled inside
+  kAlert = 5,         // centred across, a third of the way down
+  kTopLeft = 6,
+  kTopRight = 7,
+  kBottomLeft = 8,
+  kBottomRight = 9,
+};
+constexpr Placement placement(uint32_t style) { return static_cast<Placement>(style >> 27); }
+constexpr uint32_t placed(Placement where) { return static_cast<uint32_t>(where) << 27; }
+inline constexpr uint32_t kCentred = placed(Placement::kCentred);
+static_assert(kCentred == 0x10000000u);
 }  // namespace window_style
 
 // Parts of a frame, by hit testing.

@@ -51,7 +51,7 @@ class HeadlessPlatform : public Platform {
   std::vector<Rect> work_areas() override { return areas; }
   void put_clipboard(const std::string& text) override { clipboard = text; }
   std::optional<std::string> get_clipboard() override;
-  void set_cursor(int number) override { cursor = number; }
+  void set_cursor(Cursor shape) override { cursor = shape; }
   void beep() override { ++beeps; }
   void capture_mouse(bool on) override { captured = on; }
 
@@ -74,7 +74,7 @@ class HeadlessPlatform : public Platform {
   std::vector<Rect> areas{{0, 0, 1280, 800}};
   std::string clipboard;
   int beeps = 0;
-  int cursor = 0;
+  Cursor cursor = Cursor::kArrow;
   bool captured = false;
   NativeHandle focused = 0;
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "framework/loop/event_loop.h"
+#include "framework/views/cursor.h"
 #include "framework/views/draw_context.h"
 #include "framework/views/geometry.h"
 
@@ -79,7 +80,7 @@ class Platform : public LoopBackend {
   virtual std::vector<Rect> work_areas() = 0;
   virtual void put_clipboard(const std::string& text) = 0;
   virtual std::optional<std::string> get_clipboard() = 0;
-  virtual void set_cursor(int number) = 0;
+  virtual void set_cursor(Cursor cursor) = 0;
   virtual void beep() = 0;
   // Mouse capture while a button is held (moving windows, pressed boxes).
   virtual void capture_mouse(bool on) = 0;

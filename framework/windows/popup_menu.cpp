@@ -272,7 +272,7 @@ void PopupMenu::choose(size_t index, uint32_t modifiers) {
   } else if (options_ & 0x04) {
     item.flags ^= kMenuItemChecked;
   }
-  Notice n{nullptr, 0, item.command, 1, static_cast<uint32_t>(index), modifiers, item.extra};
+  Notice n{nullptr, 0, item.command, notice_kind::kClick, static_cast<uint32_t>(index), modifiers, item.extra};
   close();
   if (handler) handler(this, n);
 }

@@ -22,7 +22,7 @@ namespace vh {
 
 inline constexpr uint32_t kMenuItemDisabled = 0x40000;
 inline constexpr uint32_t kMenuItemChecked = 0x1;
-inline constexpr uint32_t kNoticeDismissed = 10;
+inline constexpr uint32_t kNoticeDismissed = notice_kind::kDismissed;
 
 struct MenuItem {
   uint32_t command = 0;

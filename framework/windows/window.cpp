@@ -30,7 +30,7 @@ void Window::open_context_menu(Point at) {
   if (context_menu_builder) context_menu_builder(this, *current_menu);
   if (current_menu->empty()) current_menu->add_item(MenuItem{0, "(empty)", 0, kMenuItemDisabled, 0, 0, false});
   current_menu->handler = [this](PopupMenu*, const Notice& n) {
-    if (n.kind == 1) send_command(n.command, n.modifiers);
+    if (n.kind == notice_kind::kClick) send_command(n.command, n.modifiers);
   };
   current_menu->open(layer_, {at.x, at.y, at.x, at.y}, 0);
 }
@@ -116,7 +116,7 @@ void Window::notify(const Notice& notice) {
 
 void Window::send_command(uint32_t command, uint32_t modifiers) {
   if (command == 0) return;
-  Notice n{nullptr, 0, command, 1, 0, modifiers, 0};
+  Notice n{nullptr, 0, command, notice_kind::kClick, 0, modifiers, 0};
   notify(n);
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 constexpr int32_t kRowHeight = 22;
 constexpr int32_t kDockWidth = 220;
-// Placement mode 9 (bottom-right corner), no minimise box.
-constexpr uint32_t kDockStyle = 0x48000000 | window_style::kNoMinimiseBox;
+// The bottom-right corner, no minimise box.
+constexpr uint32_t kDockStyle = window_style::placed(window_style::Placement::kBottomRight) | window_style::kNoMinimiseBox;
 
 class DockList : public View {
  public:

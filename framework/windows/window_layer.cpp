@@ -36,7 +36,7 @@ void open_label_menu(View& label, const std::string& text, Point at) {
   w->current_menu->add_item(MenuItem{0, "Copy Text To Clipboard", 0, 0, 0, 0, false});
   WindowLayer* layer = &w->layer();
   w->current_menu->handler = [layer, text](PopupMenu*, const Notice& n) {
-    if (n.kind == 1) layer->put_clipboard(text);
+    if (n.kind == notice_kind::kClick) layer->put_clipboard(text);
   };
   Point screen = w->content_to_screen(at);
   w->current_menu->open(*layer, {screen.x, screen.y, screen.x, screen.y}, 0);
@@ -209,7 +209,7 @@ bool WindowLayer::window_keys(Window* w, const KeyEvent& k) {
   if (k.code != Key::kNone) {
     for (const Shortcut& s : global_shortcuts)
       if (matches(s)) {
-        Notice n{nullptr, 0, s.command, 1, 0, k.modifiers, 0};
+        Notice n{nullptr, 0, s.command, notice_kind::kClick, 0, k.modifiers, 0};
         if (command_dispatcher) command_dispatcher(w, n);
         return true;
       }
@@ -279,9 +279,9 @@ std::optional<std::string> WindowLayer::get_clipboard() {
   return Utf8ToCp1252Replacing(out, '?');
 }
 
-void WindowLayer::set_cursor(int number) {
-  cursor_ = number;
-  platform_.set_cursor(number);
+void WindowLayer::set_cursor(Cursor cursor) {
+  cursor_ = cursor;
+  platform_.set_cursor(cursor);
 }
 
 void WindowLayer::request_quit() {

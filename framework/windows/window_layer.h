@@ -43,10 +43,6 @@ struct DragState {
   uint8_t edges = 0;        // a resize: the edges that move (frame_edge)
 };
 
-// Cursor numbers.
-inline constexpr int kCursorArrow = 0, kCursorResizeSideways = 8, kCursorResizeUpDown = 9,
-                     kCursorResizeDiagonal = 10, kCursorResizeOtherDiagonal = 11;
-
 class WindowLayer {
  public:
   explicit WindowLayer(Platform& platform);
@@ -108,7 +104,7 @@ class WindowLayer {
   // Windows-1252 lacks come back as "?".
   void put_clipboard(std::string_view text);
   std::optional<std::string> get_clipboard();
-  void set_cursor(int number);
+  void set_cursor(Cursor cursor);
 
   void request_quit();
   bool quit_requested() const { return quit_requested_; }
@@ -152,7 +148,7 @@ class WindowLayer {
   bool button_held_ = false;
   Window* cancel_press_in_ = nullptr;  // a content press a menu took over
   Window* under_mouse_ = nullptr;
-  int cursor_ = kCursorArrow;
+  Cursor cursor_ = Cursor::kArrow;
   bool quit_requested_ = false;
   bool update_posted_ = false;
   WindowLayer* previous_redraw_layer_ = nullptr;

@@ -53,15 +53,15 @@ Rect WindowLayer::place_frame(const Rect& requested, uint32_t style, const Windo
     y = std::clamp(y, inner.top, std::max(inner.top, inner.bottom - h));
   };
   switch (window_style::placement(style)) {
-    case 1: pull_inside(); break;
-    case 2: x = inner.left + (inner.width() - w) / 2, y = inner.top + (inner.height() - h) / 2; break;
-    case 3: x = inner.left + (inner.width() - w) / 2; pull_inside(); break;
-    case 4: y = inner.top + (inner.height() - h) / 2; pull_inside(); break;
-    case 5: x = inner.left + (inner.width() - w) / 2, y = inner.top + (inner.height() - h) / 3; break;
-    case 6: x = inner.left, y = inner.top; break;
-    case 7: x = inner.right - w, y = inner.top; break;
-    case 8: x = inner.left, y = inner.bottom - h; break;
-    case 9: x = inner.right - w, y = inner.bottom - h; break;
+    case window_style::Placement::kInside: pull_inside(); break;
+    case window_style::Placement::kCentred: x = inner.left + (inner.width() - w) / 2, y = inner.top + (inner.height() - h) / 2; break;
+    case window_style::Placement::kCentredAcross: x = inner.left + (inner.width() - w) / 2; pull_inside(); break;
+    case window_style::Placement::kCentredUpDown: y = inner.top + (inner.height() - h) / 2; pull_inside(); break;
+    case window_style::Placement::kAlert: x = inner.left + (inner.width() - w) / 2, y = inner.top + (inner.height() - h) / 3; break;
+    case window_style::Placement::kTopLeft: x = inner.left, y = inner.top; break;
+    case window_style::Placement::kTopRight: x = inner.right - w, y = inner.top; break;
+    case window_style::Placement::kBottomLeft: x = inner.left, y = inner.bottom - h; break;
+    case window_style::Placement::kBottomRight: x = inner.right - w, y = inner.bottom - h; break;
     default: pull_inside(); break;
   }
   Rect frame{x, y, x + w, y + h};

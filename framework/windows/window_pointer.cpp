@@ -36,16 +36,16 @@ FramePart part_at(const Window* w, Point screen) {
 }
 
 // The cursor over edges that a press would resize.
-int cursor_for_edges(uint8_t edges) {
+Cursor cursor_for_edges(uint8_t edges) {
   using namespace frame_edge;
   bool sideways = edges & (kLeft | kRight), up_down = edges & (kTop | kBottom);
   if (sideways && up_down) {
     bool falling = (edges & kLeft) == ((edges & kTop) ? kLeft : 0);  // top-left or bottom-right
-    return falling ? kCursorResizeDiagonal : kCursorResizeOtherDiagonal;
+    return falling ? Cursor::kResizeDiagonal : Cursor::kResizeOtherDiagonal;
   }
-  if (sideways) return kCursorResizeSideways;
-  if (up_down) return kCursorResizeUpDown;
-  return kCursorArrow;
+  if (sideways) return Cursor::kResizeSideways;
+  if (up_down) return Cursor::kResizeUpDown;
+  return Cursor::kArrow;
 }
 
 }  // namespace
@@ -212,7 +212,7 @@ void WindowLayer::move(Window* w, const PlatformEvent& e) {
 
 void WindowLayer::hover(Window* w, Point screen, const MouseEvent& m) {
   FramePart part = part_at(w, screen);
-  int cursor = cursor_for_edges(
+  Cursor cursor = cursor_for_edges(
       w->frame_layout().resize_edges(screen.x - w->native.frame.left, screen.y - w->native.frame.top));
   if (cursor != cursor_) set_cursor(cursor);
   if (part != FramePart::kContent) {
@@ -266,7 +266,7 @@ void WindowLayer::release(Window* w, const PlatformEvent& e) {
     }
     case DragState::Kind::kResize:
       resize_to(d, screen);
-      set_cursor(kCursorArrow);
+      set_cursor(Cursor::kArrow);
       break;
     case DragState::Kind::kBox: {
       holder->pressed_box = FramePart::kOutside;

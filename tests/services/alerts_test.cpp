@@ -59,7 +59,7 @@ TEST_F(AlertsTest, ErrorAlertBreaksLineBeforeTheIdentification) {
   // Only the last "(" is broken, not the one inside the message.
   EXPECT_EQ(a.message, "Volume is read-only (cannot be modified).\r(ID 3/110)");
   EXPECT_EQ(a.title, "Error");
-  EXPECT_EQ(a.picture_kind, 1u);
+  EXPECT_EQ(a.picture_kind, AlertPicture::kError);
   EXPECT_TRUE(a.beep);
   EXPECT_EQ(a.flags, 0);
   EXPECT_EQ(a.button_titles[0], "");  // reads "OK"
@@ -111,7 +111,7 @@ TEST_F(AlertsTest, FailedAlertFallsBackToDebugMessageThenBeep) {
   ASSERT_EQ(g_shown.size(), 1u);
   EXPECT_EQ(g_shown[0].title, "Debug Message");
   EXPECT_EQ(g_shown[0].message, "Error 0x00010019");
-  EXPECT_EQ(g_shown[0].picture_kind, 3u);
+  EXPECT_EQ(g_shown[0].picture_kind, AlertPicture::kCaution);
 
   g_fail_presenting = 2;
   ShowErrorAlert(&e);

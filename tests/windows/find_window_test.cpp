@@ -38,7 +38,7 @@ TEST_F(FindTest, TheSmallPanelFindsTheWordsInEveryCatalogAndShowsTheResults) {
   EXPECT_EQ(layer->active_window(), results().window());
   EXPECT_EQ(results().window()->title(), "Search Results: 2 items");
   EXPECT_TRUE(find().window()->shown());  // the Find window stays open
-  EXPECT_EQ(platform->cursor, kCursorArrow);
+  EXPECT_EQ(platform->cursor, Cursor::kArrow);
 }
 
 TEST_F(FindTest, TheTitleCountsTheResultsInTheSingularForOne) {
@@ -280,10 +280,10 @@ TEST_F(FindTest, FindFromACatalogRowSearchesThatCatalogOnlyUntilItIsGone) {
 
 // The cursors the program asked for, in order.
 struct CursorLog : HeadlessPlatform {
-  std::vector<int> cursors;
-  void set_cursor(int number) override {
-    HeadlessPlatform::set_cursor(number);
-    cursors.push_back(number);
+  std::vector<Cursor> cursors;
+  void set_cursor(Cursor cursor) override {
+    HeadlessPlatform::set_cursor(cursor);
+    cursors.push_back(cursor);
   }
 };
 
@@ -330,8 +330,8 @@ TEST_F(FindCapTest, MoreThanHalfAMillionMatchesStopAtHalfAMillionUnderTheBusyCur
   // The busy cursor while the search ran (past 1000 results), the arrow
   // after it.
   ASSERT_GE(log->cursors.size(), 2u);
-  EXPECT_EQ(log->cursors[log->cursors.size() - 2], 5);
-  EXPECT_EQ(log->cursors.back(), kCursorArrow);
+  EXPECT_EQ(log->cursors[log->cursors.size() - 2], Cursor::kBusy);
+  EXPECT_EQ(log->cursors.back(), Cursor::kArrow);
   // A search of a few results in small catalogs leaves the cursor alone.
   app->rows().delete_catalog(app->rows().find_by_name("Second", 0)->number, app->loader()->folder());
   put_catalog("Small", "Small/\n  file1.txt\n");
@@ -345,7 +345,7 @@ TEST_F(FindCapTest, MoreThanHalfAMillionMatchesStopAtHalfAMillionUnderTheBusyCur
   restart_logged();
   type_name("file1.txt");
   run_find();
-  EXPECT_EQ(log->cursors, (std::vector<int>{5, kCursorArrow}));
+  EXPECT_EQ(log->cursors, (std::vector<Cursor>{Cursor::kBusy, Cursor::kArrow}));
 }
 
 TEST_F(FindTest, ShowingTheWindowSelectsTheNameTyped) {
@@ -389,7 +389,7 @@ TEST_F(FindTest, ASearchAskedForWhileTheCatalogsLoadRunsWhenTheyAreLoaded) {
   run_until([&] { return results().window()->shown(); });
   EXPECT_FALSE(app->find_waiting());
   EXPECT_EQ(listed(), (std::vector<std::string>{"Disk1:beach party.jpg", "Backup:beach.jpg"}));
-  EXPECT_EQ(platform->cursor, kCursorArrow);
+  EXPECT_EQ(platform->cursor, Cursor::kArrow);
 }
 
 }  // namespace

@@ -265,10 +265,10 @@ TEST_F(SplitterTest, DraggingSharesTheRoomWithinTheLimits) {
   EXPECT_EQ(bar->bounds.left, 300);
   EXPECT_EQ(left->bounds.right, 300);
   EXPECT_EQ(right->bounds.left, 306);
-  EXPECT_EQ(platform.cursor, 8);  // released over the bar: still the resize cursor
+  EXPECT_EQ(platform.cursor, Cursor::kResizeSideways);  // released over the bar: still the resize cursor
   drag_to(480);  // the right side keeps its 100 pixels
   EXPECT_EQ(bar->bounds.left, 490 - 6 - 100);
-  EXPECT_EQ(platform.cursor, 0);  // released away from the bar: the arrow
+  EXPECT_EQ(platform.cursor, Cursor::kArrow);  // released away from the bar: the arrow
   drag_to(40);  // the left side keeps its 50
   EXPECT_EQ(bar->bounds.left, 60);
   EXPECT_TRUE(left->visible());
@@ -277,7 +277,7 @@ TEST_F(SplitterTest, DraggingSharesTheRoomWithinTheLimits) {
 TEST_F(SplitterTest, ASideCollapsesNearItsFarEdgeAndComesBack) {
   Point start = user.at(four_cc("splt"));
   user.press(start);
-  EXPECT_EQ(platform.cursor, 8);  // the sideways resize cursor while held
+  EXPECT_EQ(platform.cursor, Cursor::kResizeSideways);  // the sideways resize cursor while held
   int32_t y = start.y;
   user.move({window->content_to_screen({15, 0}).x, y});  // within 10 of the left edge
   EXPECT_FALSE(left->visible());

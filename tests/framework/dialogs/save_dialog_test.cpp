@@ -87,7 +87,7 @@ TEST_F(SaveTest, SavingOverAFileAsksReplaceAndCancelLeavesTheDialogOpen) {
   EXPECT_EQ(a->request.message,
             "A file named \x93" "Catalog.txt\x94 already exists.  Replace the existing file with this one?");
   EXPECT_EQ(a->request.flags, 0x01);
-  EXPECT_EQ(a->request.picture_kind, 3u);
+  EXPECT_EQ(a->request.picture_kind, AlertPicture::kCaution);
   EXPECT_EQ(a->request.button_titles[0], "Replace");
   EXPECT_EQ(a->request.shortcut_keys[1], 144);
   a->choose(2);

@@ -102,11 +102,11 @@ TEST_F(HeaderTest, DraggingAnEdgeResizesWithinTheLimits) {
     Point from{right_edge(c.column) + c.grab, mid_y()};
     press(from);
     EXPECT_EQ(header().resizing_column(), c.column);
-    EXPECT_EQ(platform.cursor, 8);  // horizontal resize while held
+    EXPECT_EQ(platform.cursor, Cursor::kResizeSideways);  // horizontal resize while held
     for (int i = 1; i <= 4; ++i) move({from.x + (left + c.to - from.x) * i / 4, mid_y() + i});
     release({left + c.to, mid_y()});
     EXPECT_EQ(header().column(c.column).width, c.width);
-    EXPECT_EQ(platform.cursor, 0);
+    EXPECT_EQ(platform.cursor, Cursor::kArrow);
     EXPECT_EQ(header().resizing_column(), ColumnHeader::kNoColumn);
     EXPECT_TRUE(sorts.empty());  // resizing sorts nothing
     // The rows and the content follow the columns.

@@ -105,17 +105,17 @@ TEST_F(FrameDragTest, TheCursorShowsWhatAPressThereWouldDo) {
   struct Case {
     Window* window;
     Point at;  // from the frame's top-left
-    int cursor;
+    Cursor cursor;
   } cases[] = {
-      {w, {1, 100}, kCursorResizeSideways},        {w, {410, 100}, kCursorResizeSideways},
-      {w, {200, 1}, kCursorResizeUpDown},          {w, {200, 326}, kCursorResizeUpDown},
-      {w, {1, 1}, kCursorResizeDiagonal},          {w, {408, 325}, kCursorResizeDiagonal},
-      {w, {410, 1}, kCursorResizeOtherDiagonal},   {w, {1, 326}, kCursorResizeOtherDiagonal},
-      {w, {5, 5}, kCursorArrow},                   // the close box
-      {w, {200, 10}, kCursorArrow},                // the title bar
-      {w, {5, 100}, kCursorArrow},                 // the border inside the band
-      {w, {200, 100}, kCursorArrow},               // the content
-      {fixed, {1, 50}, kCursorArrow},              // a window without a grip is not resized
+      {w, {1, 100}, Cursor::kResizeSideways},        {w, {410, 100}, Cursor::kResizeSideways},
+      {w, {200, 1}, Cursor::kResizeUpDown},          {w, {200, 326}, Cursor::kResizeUpDown},
+      {w, {1, 1}, Cursor::kResizeDiagonal},          {w, {408, 325}, Cursor::kResizeDiagonal},
+      {w, {410, 1}, Cursor::kResizeOtherDiagonal},   {w, {1, 326}, Cursor::kResizeOtherDiagonal},
+      {w, {5, 5}, Cursor::kArrow},                   // the close box
+      {w, {200, 10}, Cursor::kArrow},                // the title bar
+      {w, {5, 100}, Cursor::kArrow},                 // the border inside the band
+      {w, {200, 100}, Cursor::kArrow},               // the content
+      {fixed, {1, 50}, Cursor::kArrow},              // a window without a grip is not resized
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y));
@@ -129,12 +129,12 @@ TEST_F(FrameDragTest, TheCursorShowsWhatAPressThereWouldDo) {
   platform.press(w->native.handle, 410, 100);
   EXPECT_EQ(layer.drag().kind, DragState::Kind::kResize);
   platform.move(w->native.handle, 300, 100);
-  EXPECT_EQ(platform.cursor, kCursorResizeSideways);
+  EXPECT_EQ(platform.cursor, Cursor::kResizeSideways);
   platform.release(w->native.handle, 300, 100);
   EXPECT_EQ(w->native.frame.width(), 302);
-  EXPECT_EQ(platform.cursor, kCursorResizeSideways);  // the pointer rests on the edge
+  EXPECT_EQ(platform.cursor, Cursor::kResizeSideways);  // the pointer rests on the edge
   platform.move(w->native.handle, 150, 100);
-  EXPECT_EQ(platform.cursor, kCursorArrow);
+  EXPECT_EQ(platform.cursor, Cursor::kArrow);
   // The border of a window that cannot be resized still moves it.
   Rect before = fixed->native.frame;
   platform.press(fixed->native.handle, 1, 50);

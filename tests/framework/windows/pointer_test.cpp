@@ -230,7 +230,7 @@ TEST_F(PointerTest, TheGripResizesLiveWithItsCursor) {
   MouseLog* v = add(w, std::move(stretch));
   Point grip{w->native.frame.right - 5, w->native.frame.bottom - 5};
   move_at(w, grip);
-  EXPECT_EQ(platform.cursor, kCursorResizeDiagonal);
+  EXPECT_EQ(platform.cursor, Cursor::kResizeDiagonal);
   press_at(w, grip);
   EXPECT_EQ(layer.drag().kind, DragState::Kind::kResize);
   move_at(w, {grip.x + 30, grip.y + 20});
@@ -243,9 +243,9 @@ TEST_F(PointerTest, TheGripResizesLiveWithItsCursor) {
   release_at(w, {grip.x + 50, grip.y + 10});
   EXPECT_EQ(w->content_bounds().width(), 250);
   EXPECT_EQ(w->content_bounds().height(), 110);
-  EXPECT_EQ(platform.cursor, kCursorResizeDiagonal);  // the pointer rests on the grip
+  EXPECT_EQ(platform.cursor, Cursor::kResizeDiagonal);  // the pointer rests on the grip
   move_at(w, w->content_to_screen({50, 50}));
-  EXPECT_EQ(platform.cursor, kCursorArrow);
+  EXPECT_EQ(platform.cursor, Cursor::kArrow);
   layer.loop().run_until([] { return false; });
   // The grip's ridges are drawn in its corner.
   const DrawContext* pic = platform.window(w->native.handle)->picture.get();

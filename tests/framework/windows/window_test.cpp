@@ -281,7 +281,7 @@ TEST_F(WindowTest, AlertLayout) {
   EXPECT_EQ(l.height, 100);
 
   AlertRequest three;
-  three.picture_kind = 3;
+  three.picture_kind = AlertPicture::kCaution;
   three.message = std::string(400, 'x');
   three.button_titles[0] = "Cancel";
   three.button_titles[1] = "Rename";
