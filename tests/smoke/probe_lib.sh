@@ -44,15 +44,22 @@ mark() { from=$(wc -l < "$work/log"); }
 # The last output line matching a pattern.
 last_line() { grep -E "$1" "$work/log" | tail -n 1; }
 
-# Waits up to 10 seconds for a visible window with this exact name; prints
-# its id.
+# Waits up to $2 seconds (30 by default: a first start on a machine busy
+# with other tests may take that long) for a visible window with this exact
+# name; prints its id. When none comes, says what the program printed and
+# which windows there are.
 find_window() {
-  for _ in $(seq 1 400); do
+  for _ in $(seq 1 $(( ${2:-30} * 40 ))); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     sleep 0.025
   done
-  echo "no window named '$1'" >&2
+  echo "no window named '$1'; the visible windows:" >&2
+  for w in $(xdotool search --onlyvisible --name "" 2>/dev/null || true); do
+    echo "  $w '$(xdotool getwindowname "$w" 2>/dev/null || true)'" >&2
+  done
+  echo "--- the program said:" >&2
+  sed 's/^/  /' "$work/log" >&2 || true
   return 1
 }
 
