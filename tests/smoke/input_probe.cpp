@@ -66,7 +66,8 @@ Container* root_of(Window* w) { return static_cast<Container*>(w->root()); }
 
 struct Chain {
   RefPtr folder;
-  ItemRef* previous = nullptr;  // closed when the next completes
+  RefPtr pending;   // the open under way
+  RefPtr previous;  // the last one done, closed when the next completes
   std::string name = "a";
   long completions = 0;
   long long end_ns = 0;
