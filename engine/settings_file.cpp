@@ -23,6 +23,11 @@ void put_frame(uint8_t* p, const Frame16& f) {
   write_be16(p + 6, static_cast<uint16_t>(f.bottom));
 }
 
+void write_block_ref(uint8_t* p, uint32_t offset, uint32_t length) {
+  write_be32(p, offset);
+  write_be32(p + 4, length);
+}
+
 Frame16 get_frame(const uint8_t* p) {
   return {static_cast<int16_t>(read_be16(p)), static_cast<int16_t>(read_be16(p + 2)),
           static_cast<int16_t>(read_be16(p + 4)), static_cast<int16_t>(read_be16(p + 6))};
@@ -43,28 +48,25 @@ void scramble_settings(std::vector<uint8_t>& bytes) {
 
 std::vector<uint8_t> encode_settings(const SettingsValues& v, const AppearanceBlock& appearance) {
   std::vector<uint8_t> b(kFileLength, 0);
-  write_be32(&b[0], kMagic);
-  write_be32(&b[4], kProduct);
-  write_be16(&b[8], kVersion);
-  write_be32(&b[16], kSettingsOffset);
-  write_be32(&b[20], kSettingsLength);
-  write_be32(&b[24], kFurtherOffset);
-  write_be32(&b[28], 0);
-  write_be32(&b[32], kFurtherOffset);
-  write_be32(&b[36], kAppearanceLength);
-  b[64] = 1;
-  b[65] = 0;
-  b[66] = 1;
-  put_frame(&b[72], v.catalogs_frame);
-  put_frame(&b[80], v.results_frame);
-  put_frame(&b[88], v.browser_frame);
-  write_be16(&b[112], static_cast<uint16_t>(v.find_left));
-  write_be16(&b[114], static_cast<uint16_t>(v.find_top));
-  b[121] = v.small_icons ? 1 : 0;
-  write_be16(&b[122], v.tree_width);
-  b[126] = v.list_font;
-  std::copy(v.catalogs_layout.begin(), v.catalogs_layout.end(), b.begin() + 128);
-  std::copy(v.browser_layout.begin(), v.browser_layout.end(), b.begin() + 160);
+  write_be32(&b[kMagicOffset], kMagic);
+  write_be32(&b[kProductOffset], kProduct);
+  write_be16(&b[kVersionOffset], kVersion);
+  write_block_ref(&b[kSettingsRef], kSettingsOffset, kSettingsLength);
+  write_block_ref(&b[kFurtherRef], kFurtherOffset, 0);
+  write_block_ref(&b[kAppearanceRef], kFurtherOffset, kAppearanceLength);
+  b[kSettingsPresent] = 1;
+  b[kFurtherPresent] = 0;
+  b[kAppearancePresent] = 1;
+  put_frame(&b[kCatalogsFrame], v.catalogs_frame);
+  put_frame(&b[kResultsFrame], v.results_frame);
+  put_frame(&b[kBrowserFrame], v.browser_frame);
+  write_be16(&b[kFindLeft], static_cast<uint16_t>(v.find_left));
+  write_be16(&b[kFindTop], static_cast<uint16_t>(v.find_top));
+  b[kSmallIcons] = v.small_icons ? 1 : 0;
+  write_be16(&b[kTreeWidth], v.tree_width);
+  b[kListFont] = v.list_font;
+  std::copy(v.catalogs_layout.begin(), v.catalogs_layout.end(), b.begin() + kCatalogsLayout);
+  std::copy(v.browser_layout.begin(), v.browser_layout.end(), b.begin() + kBrowserLayout);
   std::copy(appearance.begin(), appearance.end(), b.begin() + kFurtherOffset);
   scramble_settings(b);
   return b;
@@ -79,8 +81,8 @@ SettingsFile decode_settings(std::vector<uint8_t> b, std::string* problem) {
   if (b.size() > kMaxRead) b.resize(kMaxRead);
   scramble_settings(b);
   if (b.size() < kSettingsOffset) return fail("the file is too short");
-  if (read_be32(&b[0]) != kMagic || read_be32(&b[4]) != kProduct) return fail("it is not a settings file");
-  if (read_be16(&b[8]) != kVersion) return fail("it is of another version");
+  if (read_be32(&b[kMagicOffset]) != kMagic || read_be32(&b[kProductOffset]) != kProduct) return fail("it is not a settings file");
+  if (read_be16(&b[kVersionOffset]) != kVersion) return fail("it is of another version");
   uint64_t size = b.size();
   // Offsets and lengths are cut down to the file; a block that still does
   // not fit is left out.
@@ -90,22 +92,23 @@ SettingsFile decode_settings(std::vector<uint8_t> b, std::string* problem) {
     return offset + length <= size;
   };
   uint64_t offset, length;
-  if (block(16, offset, length) && b[64] == 1 && length >= kSettingsLength && size >= 192) {
+  if (block(kSettingsRef, offset, length) && b[kSettingsPresent] == 1 && length >= kSettingsLength &&
+      size >= kSettingsEnd) {
     // The settings block's fields stand at fixed places in the file.
     SettingsValues v;
-    v.catalogs_frame = get_frame(&b[72]);
-    v.results_frame = get_frame(&b[80]);
-    v.browser_frame = get_frame(&b[88]);
-    v.find_left = static_cast<int16_t>(read_be16(&b[112]));
-    v.find_top = static_cast<int16_t>(read_be16(&b[114]));
-    v.small_icons = b[121] & 1;
-    v.tree_width = read_be16(&b[122]);
-    v.list_font = b[126];
-    std::copy(b.begin() + 128, b.begin() + 160, v.catalogs_layout.begin());
-    std::copy(b.begin() + 160, b.begin() + 192, v.browser_layout.begin());
+    v.catalogs_frame = get_frame(&b[kCatalogsFrame]);
+    v.results_frame = get_frame(&b[kResultsFrame]);
+    v.browser_frame = get_frame(&b[kBrowserFrame]);
+    v.find_left = static_cast<int16_t>(read_be16(&b[kFindLeft]));
+    v.find_top = static_cast<int16_t>(read_be16(&b[kFindTop]));
+    v.small_icons = b[kSmallIcons] & 1;
+    v.tree_width = read_be16(&b[kTreeWidth]);
+    v.list_font = b[kListFont];
+    std::copy(b.begin() + kCatalogsLayout, b.begin() + kCatalogsLayout + kLayoutSize, v.catalogs_layout.begin());
+    std::copy(b.begin() + kBrowserLayout, b.begin() + kBrowserLayout + kLayoutSize, v.browser_layout.begin());
     out.settings = v;
   }
-  if (block(32, offset, length))
+  if (block(kAppearanceRef, offset, length))
     out.appearance = std::vector<uint8_t>(b.begin() + static_cast<std::ptrdiff_t>(offset),
                                           b.begin() + static_cast<std::ptrdiff_t>(offset + length));
   if (!out.settings && !out.appearance && problem) *problem = "none of its blocks lies inside it";

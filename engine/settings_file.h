@@ -1,17 +1,7 @@
 // The settings file "Vellumhoard.stg" in the data folder: what the user
 // arranged between runs (window frames, the Find window's place, the file
 // list font, small icons, column layouts, the folder-tree width, the
-// appearance). The whole file is scrambled with a 32-bit keystream.
-//
-//   0   4   magic "%STG"
-//   4   4   product code "VLHD"
-//   8   2   format version, 2
-//   16  4   settings block offset (72)      20  4  its length (184)
-//   24  4   further block offset (256)      28  4  its length (0, unused)
-//   32  4   appearance block offset (256)   36  4  its length (116)
-//   64  1   settings block present (1)      65  1  further block present (0)
-//   66  1   appearance block present (1)
-//   72  184 settings block (below)          256 116 appearance block
+// appearance). Its layout is in engine/settings_layout.h.
 #pragma once
 
 #include <array>
@@ -20,22 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace vh {
+#include "engine/settings_layout.h"
 
-namespace settings_layout {
-inline constexpr uint32_t kMagic = 0x25535447;        // "%STG"
-inline constexpr uint32_t kProduct = 0x564C4844;      // "VLHD"
-inline constexpr uint16_t kVersion = 2;
-inline constexpr uint32_t kSettingsOffset = 72;
-inline constexpr uint32_t kSettingsLength = 184;
-inline constexpr uint32_t kFurtherOffset = 256;
-inline constexpr uint32_t kAppearanceLength = 116;
-inline constexpr uint32_t kFileLength = 256 + kAppearanceLength;  // 372
-inline constexpr uint32_t kMaxRead = 1'048'576;
-inline constexpr uint32_t kScrambleStart = 0x5D2C91A7;
-inline constexpr uint32_t kScrambleFactor = 0x06A8C1D1;
-inline constexpr uint32_t kScrambleStep = 0x000040AB;
-}  // namespace settings_layout
+namespace vh {
 
 struct Frame16 {
   int16_t left = 0, top = 0, right = 0, bottom = 0;
@@ -52,8 +29,8 @@ struct SettingsValues {
   bool small_icons = false;      // 120-121, bit 0 of 121
   uint16_t tree_width = 0xFFFF;  // 122, 0xFFFF: not saved
   uint8_t list_font = 100;       // 126
-  std::array<uint8_t, 32> catalogs_layout{};  // 128, a list's column layout record
-  std::array<uint8_t, 32> browser_layout{};   // 160
+  std::array<uint8_t, settings_layout::kLayoutSize> catalogs_layout{};  // 128, a list's column layout record
+  std::array<uint8_t, settings_layout::kLayoutSize> browser_layout{};   // 160
   bool operator==(const SettingsValues&) const = default;
 };
 
