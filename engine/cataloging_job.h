@@ -98,7 +98,6 @@ class CatalogingJob {
   bool done() const { return done_; }
   const std::string& catalog_name() const { return name_.text; }
   Catalog* catalog() const { return catalog_.get(); }
-  bool rename_when_done() const { return rename_when_done_; }
 
  private:
   static bool progress_callback(void* data);

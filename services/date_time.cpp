@@ -203,10 +203,6 @@ size_t date_text(TimeValue value, char* buffer, size_t capacity, uint32_t flags)
   return FormatText(buffer, capacity, "%lli", static_cast<long long>(value));
 }
 
-size_t date_text_of_now(char* buffer, size_t capacity, uint32_t flags) {
-  return date_text(now(), buffer, capacity, flags);
-}
-
 std::string date_text(TimeValue value, uint32_t flags) {
   char buffer[128];
   return std::string(buffer, date_text(value, buffer, sizeof buffer, flags));

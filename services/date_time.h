@@ -57,7 +57,6 @@ DateRecord now_as_date_record(bool local);
 TimeValue from_date_record(const DateRecord& record);
 
 size_t date_text(TimeValue value, char* buffer, size_t capacity, uint32_t flags);
-size_t date_text_of_now(char* buffer, size_t capacity, uint32_t flags);
 size_t date_record_text(const DateRecord& record, char* buffer, size_t capacity, uint32_t flags);
 std::string date_text(TimeValue value, uint32_t flags);
 

@@ -96,23 +96,6 @@ RefPtr start_open_or_create_folder(Base base, ItemPath path, std::string_view na
 bool open_done(ItemRef* ref) { return take_done(ref, 1); }
 bool create_done(ItemRef* ref) { return take_done(ref, 2); }
 
-void start_read(ItemRef* ref, uint64_t offset, uint32_t count, uint32_t flags) {
-  ItemRef& r = deferred_ref(ref);
-  if (r.pending != 0) ThrowError(err::kProtocolBreach);
-  r.read_offset = offset;
-  r.read_count = count;
-  r.read_flags = flags;
-  enqueue(ref, 3);
-}
-
-bool read_done(ItemRef* ref, ReadResult* out) {
-  ItemRef& r = deferred_ref(ref);
-  if (!take_done(ref, 3)) return false;
-  ReadResult result = read_file(&r, r.read_offset, r.read_count, r.read_flags);
-  if (out) *out = std::move(result);
-  return true;
-}
-
 void start_listing(ItemRef* ref) {
   ItemRef& r = deferred_ref(ref);
   if (r.pending != 0) ThrowError(err::kProtocolBreach);

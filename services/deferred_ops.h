@@ -39,8 +39,6 @@ void make_deferred(ItemRef* ref, DeferredCallback callback, void* data, uint8_t 
 
 bool open_done(ItemRef* ref);
 bool create_done(ItemRef* ref);
-void start_read(ItemRef* ref, uint64_t offset, uint32_t count, uint32_t flags);
-bool read_done(ItemRef* ref, ReadResult* out);
 void start_listing(ItemRef* ref);
 // When done, lists the folder now (unsorted); `out` may be null.
 bool listing_done(ItemRef* ref, FolderListing* out);

@@ -58,13 +58,10 @@ struct ItemRef {
 
   // Deferred operations.
   bool deferred = false;
-  uint8_t pending = 0;  // 0 none, 1 open, 2 open-or-create folder, 3 read, 5 listing
+  uint8_t pending = 0;  // 0 none, 1 open, 2 open-or-create folder, 5 listing
   bool done = false;
   DeferredCallback callback = nullptr;
   void* callback_data = nullptr;
-  uint64_t read_offset = 0;
-  uint32_t read_count = 0;
-  uint32_t read_flags = 0;
 };
 
 // Accepts null and references without the mark silently.

@@ -156,7 +156,6 @@ bool PendingFile::publish(std::string_view name, uint16_t encoding) {
   std::string target = target_path(folder_, name, encoding);
   if (!link_as(target)) return false;
   published_ = true;
-  final_path_ = target;
   flush_folder();
   return true;
 }
@@ -179,7 +178,6 @@ void PendingFile::publish_replacing(std::string_view file_system_name) {
   if (::rename(temp_path_.c_str(), target.c_str()) != 0) ThrowLastOsErrorAbout(target);
   temp_path_.clear();
   published_ = true;
-  final_path_ = target;
   flush_folder();
 }
 

@@ -44,7 +44,6 @@ class PendingFile {
   // Gives the file its name, replacing an existing file of that name in one
   // step. `name` is a file-system name (not checked against the name rules).
   void publish_replacing(std::string_view file_system_name);
-  const std::string& final_path() const { return final_path_; }
   // The file's identity as written (publishing keeps it: a link or a
   // rename changes neither its inode, nor its size, nor its times).
   FileIdentity identity() const { return identity_of_fd(fd_); }
@@ -57,7 +56,6 @@ class PendingFile {
 
   std::string folder_;
   std::string temp_path_;  // when the file has a hidden name
-  std::string final_path_;
   int fd_ = -1;
   uint64_t written_ = 0;
   bool published_ = false;

@@ -141,7 +141,6 @@ VolumeSource& source() {
 
 }  // namespace
 
-VolumeSource& volume_source() { return source(); }
 void set_volume_source(VolumeSource* s) { g_source = s; }
 
 std::vector<MountedVolume> parse_mountinfo(const std::string& text) {

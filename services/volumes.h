@@ -84,9 +84,9 @@ class FakeVolumeSource : public VolumeSource {
   void eject(const MountedVolume& volume) override;
 };
 
-// The source in use (the Linux one unless a test installs another).
-VolumeSource& volume_source();
-void set_volume_source(VolumeSource* source);  // null restores the Linux one
+// The source in use is the Linux one unless a test installs another; null
+// restores the Linux one.
+void set_volume_source(VolumeSource* source);
 
 // Parses the text of /proc/self/mountinfo into the volumes worth listing.
 std::vector<MountedVolume> parse_mountinfo(const std::string& text);

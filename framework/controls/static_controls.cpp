@@ -124,15 +124,6 @@ std::unique_ptr<ProgressBar> make_progress_bar(const Rect& bounds, uint32_t crea
   return p;
 }
 
-std::unique_ptr<Placeholder> make_placeholder(const Rect& bounds, uint32_t first, uint32_t second) {
-  auto p = std::make_unique<Placeholder>();
-  p->view_class = &placeholder_class();
-  apply_creation(*p, bounds, 0, 0);  // never visible
-  p->look_bits = 0;
-  p->first = first;
-  p->second = second;
-  return p;
-}
 
 const ViewClass& group_box_class() {
   static const ViewClass c{four_cc("BOX!"), 52, [] { return std::unique_ptr<View>(new GroupBox); }};

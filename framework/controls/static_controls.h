@@ -59,7 +59,6 @@ std::unique_ptr<GroupBox> make_group_box(const Rect& bounds, uint32_t creation_f
                                          uint16_t value = 0, uint8_t style = 0);
 std::unique_ptr<ProgressBar> make_progress_bar(const Rect& bounds, uint32_t creation_flags, uint64_t value,
                                                uint64_t maximum);
-std::unique_ptr<Placeholder> make_placeholder(const Rect& bounds, uint32_t first, uint32_t second);
 
 const ViewClass& group_box_class();
 const ViewClass& progress_bar_class();

@@ -46,7 +46,6 @@ class TextBox : public View {
 
   // What the box shows: the first line and the sideways scroll in pixels.
   size_t first_line() const { return first_line_; }
-  int32_t scroll_x() const { return scroll_x_; }
   // The text area (the bounds less the frame and margin).
   Rect text_area() const;
 

@@ -73,7 +73,6 @@ class DialogRows {
 
   size_t size() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }
-  bool volumes_shown() const { return volumes_; }
   const DialogRow& at(size_t i) const { return rows_.at(i); }
   std::string_view name(const DialogRow& r) const { return {strings_.data() + r.name_offset, r.name_length}; }
   std::string_view type(const DialogRow& r) const { return {strings_.data() + r.type_offset, r.type_length}; }

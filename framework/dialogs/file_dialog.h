@@ -185,8 +185,6 @@ class FileDialog {
   Window* info_window() const { return info_window_; }
   Window* create_folder_window() const { return create_window_; }
   Alert* replace_alert() const { return replace_alert_; }
-  int32_t selected_row() const { return selected_; }
-  bool current_folder_chosen() const { return folder_chosen_; }
   // Still looking at the file system: listing a folder or the volumes, or
   // another look that runs off the loop's thread (Get Info, a file chosen
   // or saved, a folder made).

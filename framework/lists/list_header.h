@@ -120,7 +120,6 @@ class ColumnHeader {
   void set_sort_column(int c);
   void set_message(std::string_view text, int column);
   const std::string& message() const { return message_; }
-  int message_column() const { return message_column_; }
 
   // Writes the record into `out`; 0 (nothing written) when it has no room.
   size_t write_layout(std::span<uint8_t> out) const;

@@ -150,11 +150,6 @@ void RowList::invalidate_rows(int32_t first, int32_t last) {
   invalidate({left_, clamp32(top), right_, clamp32(bottom)});
 }
 
-void RowList::invalidate_row(int32_t row) {
-  check();
-  if (row >= 0 && row < count_) invalidate_rows(row, row);
-}
-
 void RowList::scroll_row_into_view(int32_t row) {
   check();
   if (row < 0 || row >= count_ || !reveal) return;

@@ -131,7 +131,6 @@ class RowList {
   // -1 outside the rows' horizontal extent, above row 0 or below the last.
   int32_t row_at(Point p) const;
   Rect row_rect(int32_t row) const;
-  void invalidate_row(int32_t row);
   void scroll_row_into_view(int32_t row);
 
   // [SECTION] Selection (each answers whether the selection changed)
@@ -149,8 +148,6 @@ class RowList {
   bool deselect_all();
   bool select_all();
 
-  int32_t hover_row() const { return hover_; }
-  int32_t pressed_row() const { return pressed_; }
   int32_t anchor() const { return anchor_; }
   Gesture gesture() const { return gesture_; }
 

@@ -70,12 +70,6 @@ void Scroller::set_frame(const Rect& frame) {
   scroll_to(x_, y_);
 }
 
-void Scroller::set_margin(int32_t margin) {
-  check();
-  margin_ = std::max<int32_t>(0, margin);
-  layout();
-}
-
 void Scroller::layout() {
   using namespace scroller_option;
   int32_t border = (options_ & kNoBorder) ? 0 : kBorder;

@@ -65,7 +65,6 @@ class Scroller {
   // The owner's bounds; lays the parts out again.
   void set_frame(const Rect& frame);
   const Rect& frame() const { return frame_; }
-  void set_margin(int32_t margin);
   int32_t margin() const { return margin_; }
 
   // How much taller the frame is than the content it shows: the borders,
@@ -80,7 +79,6 @@ class Scroller {
   Rect vertical_bar() const { return vbar_; }
   Rect horizontal_bar() const { return hbar_; }
   Rect box_above_bar() const { return box_above_; }
-  Rect box_left_of_bar() const { return box_left_; }
   Rect corner() const { return corner_; }
 
   // The size of the content; the position is clamped to it.

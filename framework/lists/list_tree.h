@@ -77,7 +77,6 @@ class TreeView : public View {
   void set_expanded(NodeId node_id, bool expanded);
   bool expanded(NodeId node_id) const { return flags_of(node_id) & node_flag::kExpanded; }
   void set_level_indent(int32_t indent);
-  int32_t level_indent() const { return indent_; }
 
   // [SECTION] Selection and geometry
   NodeId selected() const { return selected_; }  // 0: none

@@ -173,7 +173,6 @@ class EventLoop {
 
   void quit() { quit_ = true; }
   bool quitting() const { return quit_; }
-  void reset_quit() { quit_ = false; }
   // Something is ready to run, or a background task is still out.
   bool has_pending_work() const;
 

@@ -285,7 +285,6 @@ void WindowLayer::set_cursor(Cursor cursor) {
 }
 
 void WindowLayer::request_quit() {
-  quit_requested_ = true;
   if (quit_handler) quit_handler();
   else loop_.quit();
 }

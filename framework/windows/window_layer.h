@@ -107,7 +107,6 @@ class WindowLayer {
   void set_cursor(Cursor cursor);
 
   void request_quit();
-  bool quit_requested() const { return quit_requested_; }
   // Draws every window that has something pending, now or on the next turn.
   void update_all();
   void schedule_update();
@@ -149,7 +148,6 @@ class WindowLayer {
   Window* cancel_press_in_ = nullptr;  // a content press a menu took over
   Window* under_mouse_ = nullptr;
   Cursor cursor_ = Cursor::kArrow;
-  bool quit_requested_ = false;
   bool update_posted_ = false;
   WindowLayer* previous_redraw_layer_ = nullptr;
 };
