@@ -86,7 +86,7 @@ void Application::start() {
     r.message = "The settings file could not be used (" + settings_problem_ +
                 "). Vellumhoard starts with its default settings and writes a new settings file when it quits.";
     r.commands[0] = kAlertCommandClose;
-    ShowAlert(r);
+    show_alert(r);
   }
 }
 
@@ -103,11 +103,11 @@ void Application::quit() {
   } catch (...) {
     // The user learns that the arrangement was not kept before the program
     // goes; quitting goes on once the alert is answered.
-    SError e = CurrentExceptionAsError();
+    SError e = current_exception_as_error();
     AlertRequest r;
     r.title = "Settings";
     r.picture_kind = AlertPicture::kError;
-    r.message = "The settings could not be saved. " + ErrorAlertText(e);
+    r.message = "The settings could not be saved. " + error_alert_text(e);
     r.button_titles[0] = "Quit";
     r.commands[0] = command::kQuit;
     // The alert goes with the answer. Closing it destroys this callback:
@@ -217,7 +217,7 @@ void Application::add_items(const std::vector<ChosenItem>& items) {
     try {
       start_cataloging(item.path);
     } catch (...) {
-      ReportError(CurrentExceptionAsError());
+      ReportError(current_exception_as_error());
     }
   }
 }
@@ -229,7 +229,7 @@ void Application::add_dropped(const DroppedData& data) {
       RefPtr ref(data.file(i, 0));
       if (ref) items.push_back({ref->path});
     } catch (...) {
-      ReportError(CurrentExceptionAsError());
+      ReportError(current_exception_as_error());
     }
   }
   add_items(items);

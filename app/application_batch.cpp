@@ -108,7 +108,7 @@ void Application::batch_add_disk(const VolumeInfo& disk) {
     CatalogingWindow* job = start_cataloging(disk.mount_point, true);
     if (!job->over()) job->job().set_eject_however_it_ends(true);
   } catch (...) {
-    ReportError(CurrentExceptionAsError());
+    ReportError(current_exception_as_error());
   }
 }
 

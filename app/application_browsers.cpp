@@ -206,8 +206,8 @@ void Application::place_real_item(const std::vector<uint8_t>& path, const std::v
       layer_.platform().beep();
       return;
   }
-  if (trace) trace("real item alert " + Cp1252ToUtf8(r.message));
-  ShowAlert(r);
+  if (trace) trace("real item alert " + cp1252_to_utf8(r.message));
+  show_alert(r);
 }
 
 }  // namespace vh

@@ -116,7 +116,7 @@ void Application::catalog_export_done(Window* dialog_window, uint32_t value) {
     job = std::make_unique<ExportJob>(rows_, catalog, path, protected_folder(), kNoWaitingForReader);
   } catch (...) {
     discard_unwritten_file(path, made_new, protected_folder());
-    ReportError(CurrentExceptionAsError());
+    ReportError(current_exception_as_error());
     return;
   }
   start_export(std::move(job), row->name, made_new);
@@ -144,7 +144,7 @@ void Application::results_export_done(Window* dialog_window, uint32_t value) {
                                       kNoWaitingForReader);
   } catch (...) {
     discard_unwritten_file(path, made_new, protected_folder());
-    ReportError(CurrentExceptionAsError());
+    ReportError(current_exception_as_error());
     return;
   }
   start_export(std::move(job), "results", made_new);

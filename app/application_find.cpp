@@ -117,7 +117,7 @@ void Application::run_find() {
     AlertRequest r;
     r.title = "Find";
     r.message = "No items found.";
-    ShowAlert(r);
+    show_alert(r);
     return;
   }
   results_->show_in_front();

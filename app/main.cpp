@@ -45,7 +45,7 @@ int main() {
     app->start();
     layer.loop().run();
   } catch (...) {
-    SError e = CurrentExceptionAsError();
+    SError e = current_exception_as_error();
     ShowFatalError(&e);
   }
   std::fflush(nullptr);
@@ -53,6 +53,6 @@ int main() {
   // the process ends.
   wait_for_background_ejects();
   app.release();
-  EndProgram();
+  end_program();
   return 0;
 }

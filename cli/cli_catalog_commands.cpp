@@ -326,7 +326,7 @@ int command_show(Context& context, const Args& args) {
   while (catalog_next_child(c, folder, cursor, &d)) {
     bool is_folder = d.kind & item_kind::kFolder;
     std::string n = shown(name.view(), d.name_encoding);
-    std::string type_text = Cp1252ToUtf8(type.view());
+    std::string type_text = cp1252_to_utf8(type.view());
     if (*format == Format::kHuman) {
       std::string column_name = escaped(n) + (is_folder ? "/" : "");
       std::printf("%s  %s  %s  %s\n", column(column_name, 40).c_str(), column(compact_size_text(d.size), 8, true).c_str(),

@@ -39,7 +39,7 @@ bool Context::load_catalogs(bool create) {
   handlers.load_failed = [this](const StoredName& name, const SError& error) {
     Damaged failed{name, error};
     std::fprintf(stderr, "warning: %s %s: %s\n", escaped(error.subject).c_str(),
-                 failed.unreadable() ? "is unreadable" : "could not be read", Cp1252ToUtf8(ErrorText(error)).c_str());
+                 failed.unreadable() ? "is unreadable" : "could not be read", cp1252_to_utf8(ErrorText(error)).c_str());
     damaged_.push_back(std::move(failed));
   };
   bool listing_failed = false;

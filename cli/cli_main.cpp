@@ -9,6 +9,6 @@
 
 int main(int argc, char** argv) {
   // Errors go to the terminal, never to an alert.
-  vh::SetAlertPresenter(vh::PresentAlertOnStderr);
+  vh::set_alert_presenter(vh::present_alert_on_stderr);
   return vh::cli::run_program(std::vector<std::string>(argv + 1, argv + argc));
 }

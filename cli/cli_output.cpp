@@ -40,7 +40,7 @@ bool written_as_escape(std::string_view s, size_t i) {
   unsigned char b = static_cast<unsigned char>(s[i]);
   uint32_t cp = 0;
   size_t n = utf8_length(s, i, &cp);
-  return n == 0 || (n == 1 && (b < 0x20 || b == 0x7F)) || (n == 2 && cp < 0xA0) || IsDirectionControl(cp);
+  return n == 0 || (n == 1 && (b < 0x20 || b == 0x7F)) || (n == 2 && cp < 0xA0) || is_direction_control(cp);
 }
 
 void hex_escape(std::string& out, const char* prefix, unsigned value, int digits) {
@@ -57,7 +57,7 @@ uint64_t now_ms() {
 }  // namespace
 
 std::string shown(std::string_view name, uint16_t encoding) {
-  return encoding == 1 ? std::string(name) : Cp1252ToUtf8(name);
+  return encoding == 1 ? std::string(name) : cp1252_to_utf8(name);
 }
 
 std::string escaped(std::string_view text) {
@@ -92,7 +92,7 @@ std::string escaped(std::string_view text) {
     if (n == 0) {
       hex_escape(out, "\\x", b, 2);
       ++i;
-    } else if (IsDirectionControl(cp)) {
+    } else if (is_direction_control(cp)) {
       hex_escape(out, "\\u", cp, 4);
       i += n;
     } else if (n == 1 && (b < 0x20 || b == 0x7F)) {
@@ -189,7 +189,7 @@ std::string column(const std::string& utf8, size_t width, bool right) {
 }
 
 void error_line(const SError& e) {
-  std::string text = Cp1252ToUtf8(ErrorText(e));
+  std::string text = cp1252_to_utf8(ErrorText(e));
   if (!e.subject.empty()) text = escaped(e.subject) + ": " + text;
   std::fprintf(stderr, "Error: %s\n", text.c_str());
 }

@@ -16,7 +16,7 @@
 namespace vh {
 
 std::string catalog_file_subject(std::string_view name, uint16_t encoding) {
-  std::string shown = encoding == kEncodingRaw ? std::string(name) : Cp1252ToUtf8(name);
+  std::string shown = encoding == kEncodingRaw ? std::string(name) : cp1252_to_utf8(name);
   return "catalog file \"" + shown + "\"";
 }
 

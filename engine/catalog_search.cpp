@@ -131,11 +131,11 @@ struct QueryWord {
 QueryWord query_word(std::string_view word, uint16_t encoding) {
   QueryWord q;
   if (encoding == 1) {
-    if (std::optional<std::string> narrow = Utf8ToCp1252(word)) q.cp1252.emplace(*narrow);
+    if (std::optional<std::string> narrow = utf8_to_cp1252(word)) q.cp1252.emplace(*narrow);
     q.folded = fold_utf8(word);
   } else {
     q.cp1252.emplace(word);
-    q.folded = fold_utf8(Cp1252ToUtf8(word));
+    q.folded = fold_utf8(cp1252_to_utf8(word));
   }
   return q;
 }
@@ -169,7 +169,7 @@ std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
   uint32_t space = phrase ? 0 : kSignatureSpaceBit;
   uint32_t narrow_signature = narrow_possible ? name_signature(narrow_query) & ~space : 0;
   // Names of encoding 1 by the signature kind the catalog was written with.
-  std::string query_utf8 = query_encoding == 1 ? std::string(name_text) : Cp1252ToUtf8(name_text);
+  std::string query_utf8 = query_encoding == 1 ? std::string(name_text) : cp1252_to_utf8(name_text);
   bool folded_signatures = c.used >= catalog_layout::kHeaderSize &&
                            c.image.get()[catalog_layout::kSignaturesOffset] == catalog_layout::kFoldedTextSigned;
   uint32_t raw_signature = (folded_signatures ? folded_text_signature(query_utf8)

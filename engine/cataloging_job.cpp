@@ -123,7 +123,7 @@ void CatalogingJob::step() {
   try {
     going_on = scan_step(catalog_.get());
   } catch (...) {
-    fail(CurrentExceptionAsError());
+    fail(current_exception_as_error());
     return;
   }
   if (!going_on) {
@@ -219,7 +219,7 @@ void CatalogingJob::store() {
     fail(e);
     return;
   } catch (...) {
-    fail(CurrentExceptionAsError());
+    fail(current_exception_as_error());
     return;
   }
   // A disk that will not eject is left where it is.

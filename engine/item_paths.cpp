@@ -13,7 +13,7 @@ void append_utf8_name(std::string& out, std::string_view name, uint16_t encoding
   }
   for (char c : name) {
     if (static_cast<unsigned char>(c) < 0x80) out += c;
-    else out += Cp1252ToUtf8(std::string_view(&c, 1));
+    else out += cp1252_to_utf8(std::string_view(&c, 1));
   }
 }
 

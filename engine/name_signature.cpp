@@ -50,7 +50,7 @@ constexpr std::array<uint32_t, 256> make_bits() {
 const std::array<uint32_t, 256> kSignatureBits = make_bits();
 
 uint32_t folded_text_signature(std::string_view utf8) {
-  return name_signature(Utf8ToCp1252Replacing(fold_utf8(utf8), '?'));
+  return name_signature(utf8_to_cp1252_replacing(fold_utf8(utf8), '?'));
 }
 
 uint32_t raw_bytes_query_signature(std::string_view folded_utf8) {

@@ -210,7 +210,7 @@ FindOutcome find_in_catalogs(std::span<CatalogRow* const> catalogs, SearchCriter
     try {
       items = catalog_search(catalog, 0, &criteria);
     } catch (...) {
-      SError e = CurrentExceptionAsError();
+      SError e = current_exception_as_error();
       if (e.subject.empty()) e.subject = row->name;
       if (!outcome.error) outcome.error = e;
       continue;

@@ -152,7 +152,7 @@ void write_settings_file(const std::string& folder, const SettingsValues& values
     PendingFile file(dir.get(), bytes.data(), bytes.size());
     file.publish_replacing(kFileName);
   } catch (...) {
-    SError e = CurrentExceptionAsError();
+    SError e = current_exception_as_error();
     e.subject = folder + "/" + kFileName;
     throw e;
   }

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!reread.settings || !(*reread.settings == *read.settings)) std::abort();
   }
   if (read.appearance) {
-    static bool quiet = (SetAlertPresenter([](const AlertRequest&) {}), true);
+    static bool quiet = (set_alert_presenter([](const AlertRequest&) {}), true);
     (void)quiet;
     AppearanceSelection selection;
     selection.load(*read.appearance);

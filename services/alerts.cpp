@@ -20,7 +20,7 @@ void (*g_fatal_installer)() = nullptr;
 
 void present(const AlertRequest& request) {
   if (g_presenter) g_presenter(request);
-  else PresentAlertOnStderr(request);
+  else present_alert_on_stderr(request);
 }
 
 void beep() {
@@ -41,34 +41,34 @@ void break_before_id(std::string& text) {
 
 }  // namespace
 
-void SetAlertPresenter(AlertPresenter presenter) { g_presenter = presenter; }
-void SetQuitLoopRunner(void (*runner)()) { g_loop_runner = runner; }
-void SetProcessEnder(void (*ender)(int)) { g_ender = ender; }
-void SetExitHook(void (*hook)()) { g_exit_hook = hook; }
-void SetBeeper(void (*beeper)()) { g_beeper = beeper; }
-void SetFatalHandlerInstaller(void (*installer)()) { g_fatal_installer = installer; }
+void set_alert_presenter(AlertPresenter presenter) { g_presenter = presenter; }
+void set_quit_loop_runner(void (*runner)()) { g_loop_runner = runner; }
+void set_process_ender(void (*ender)(int)) { g_ender = ender; }
+void set_exit_hook(void (*hook)()) { g_exit_hook = hook; }
+void set_beeper(void (*beeper)()) { g_beeper = beeper; }
+void set_fatal_handler_installer(void (*installer)()) { g_fatal_installer = installer; }
 
-void PresentAlertOnStderr(const AlertRequest& request) {
+void present_alert_on_stderr(const AlertRequest& request) {
   std::string message = request.message;
   for (char& c : message)
     if (c == '\r') c = '\n';
   std::string text = request.title.empty() ? message : request.title + ": " + message;
-  std::fprintf(stderr, "%s\n", Cp1252ToUtf8(text).c_str());
+  std::fprintf(stderr, "%s\n", cp1252_to_utf8(text).c_str());
 }
 
-void ShowAlert(const AlertRequest& request) { present(request); }
+void show_alert(const AlertRequest& request) { present(request); }
 
-void EndProgram() {
+void end_program() {
   if (g_exit_hook) g_exit_hook();
   end_process(0);
 }
 
-std::string ErrorAlertText(const SError& error) {
+std::string error_alert_text(const SError& error) {
   char buffer[255];
   std::string text(buffer, ErrorText(&error, buffer, sizeof buffer));
   // The subject (a path or a name, UTF-8) goes first, and the whole text
   // stays within the alert's 255 characters.
-  if (!error.subject.empty()) text = (Utf8ToCp1252Lossy(error.subject) + ": " + text).substr(0, 255);
+  if (!error.subject.empty()) text = (utf8_to_cp1252_lossy(error.subject) + ": " + text).substr(0, 255);
   break_before_id(text);
   return text;
 }
@@ -80,11 +80,11 @@ void ShowErrorAlert(const SError* error) {
     request.picture_kind = AlertPicture::kError;
     request.beep = true;
     request.title = "Error";
-    request.message = ErrorAlertText(*error);
+    request.message = error_alert_text(*error);
     request.commands[0] = kAlertCommandClose;
     if (error->flags & kErrorFatal) {
       request.button_titles[0] = "Exit";
-      request.on_choose = [](int, uint32_t) { EndProgram(); };
+      request.on_choose = [](int, uint32_t) { end_program(); };
     }
     present(request);
   } catch (...) {
@@ -100,7 +100,7 @@ void ShowFatalError(const SError* error, const std::string& message) {
   request.picture_kind = AlertPicture::kError;
   request.beep = true;
   request.title = "Error";
-  request.message = error ? ErrorAlertText(*error) : message.substr(0, 255);
+  request.message = error ? error_alert_text(*error) : message.substr(0, 255);
   request.button_titles[0] = "Exit";
   request.commands[0] = kAlertCommandClose;
   try {
@@ -130,7 +130,7 @@ void DebugMessageF(const char* format, ...) {
   char buffer[255];
   va_list args;
   va_start(args, format);
-  size_t n = FormatTextV(buffer, sizeof buffer, format, args);
+  size_t n = format_text_v(buffer, sizeof buffer, format, args);
   va_end(args);
   DebugMessage(std::string(buffer, n));
 }

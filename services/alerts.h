@@ -44,29 +44,29 @@ inline constexpr uint32_t kAlertCommandClose = 1000;
 
 // Shows an alert request. May throw when the alert cannot be shown.
 using AlertPresenter = void (*)(const AlertRequest& request);
-void SetAlertPresenter(AlertPresenter presenter);  // null restores the default
+void set_alert_presenter(AlertPresenter presenter);  // null restores the default
 // Runs the event loop until the program quits (installed by the window
 // layer); ShowFatalError calls it after opening its alert.
-void SetQuitLoopRunner(void (*runner)());
+void set_quit_loop_runner(void (*runner)());
 // Ends the process with a status; tests replace it to observe the ending.
-void SetProcessEnder(void (*ender)(int status));
+void set_process_ender(void (*ender)(int status));
 // Replaces the application's command handler with one that ends the
 // program (the window layer installs it); ShowFatalError calls it.
-void SetFatalHandlerInstaller(void (*installer)());
+void set_fatal_handler_installer(void (*installer)());
 // The exit hook runs before a fatal alert's "Exit" ends the process.
-void SetExitHook(void (*hook)());
+void set_exit_hook(void (*hook)());
 // The system beep.
-void SetBeeper(void (*beeper)());
+void set_beeper(void (*beeper)());
 
 // The default presenter: writes the title and message to standard error,
 // converted to UTF-8.
-void PresentAlertOnStderr(const AlertRequest& request);
+void present_alert_on_stderr(const AlertRequest& request);
 
 // Runs the exit hook, then ends the process with status 0.
-void EndProgram();
+void end_program();
 
 // Shows any alert through the installed presenter.
-void ShowAlert(const AlertRequest& request);
+void show_alert(const AlertRequest& request);
 
 void ShowErrorAlert(const SError* error);
 // Shows `error`, or the ready `message` when the error is null, in the
@@ -77,6 +77,6 @@ void DebugMessageF(const char* format, ...);
 
 // The alert text of an error: the full text cut to 255 characters, with the
 // space before the last "(" turned into a carriage return.
-std::string ErrorAlertText(const SError& error);
+std::string error_alert_text(const SError& error);
 
 }  // namespace vh

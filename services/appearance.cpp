@@ -178,7 +178,7 @@ bool made_for_other_platform(std::span<const uint8_t> data, bool show) {
     request.beep = true;
     request.message = "This appearance file cannot be used on your current operating system.";
     request.commands[0] = kAlertCommandClose;
-    ShowAlert(request);
+    show_alert(request);
   }
   return true;
 }
@@ -256,7 +256,7 @@ void AppearanceSelection::choose(const std::vector<Item>& items, uint32_t number
     install(std::move(data), item.text, item.encoding, 0);
   } catch (const SError&) {
     // The report names the file.
-    RethrowAbout(item.encoding == 0 ? Cp1252ToUtf8(item.text) : item.text);
+    rethrow_about(item.encoding == 0 ? cp1252_to_utf8(item.text) : item.text);
   }
 }
 
@@ -287,7 +287,7 @@ void AppearanceSelection::load(std::span<const uint8_t> record) {
     std::string message = "An error occurred while loading the Appearance file:\r\r" + ErrorText(e);
     request.message = message.substr(0, 255);
     request.commands[0] = kAlertCommandClose;
-    ShowAlert(request);
+    show_alert(request);
   }
 }
 

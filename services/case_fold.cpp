@@ -42,13 +42,13 @@ std::string fold_utf8(std::string_view text) {
       continue;
     }
     size_t start = i;
-    std::optional<uint32_t> cp = DecodeUtf8Char(text, i);
+    std::optional<uint32_t> cp = decode_utf8_char(text, i);
     if (!cp) {
       out += static_cast<char>(b);
       i = start + 1;
       continue;
     }
-    AppendUtf8(out, fold_code_point(*cp));
+    append_utf8(out, fold_code_point(*cp));
   }
   return out;
 }

@@ -151,36 +151,36 @@ size_t date_record_text(const DateRecord& record, char* buffer, size_t capacity,
     bool with_weekday = flags & kWeekday;
     if (flags & kNumericDate) {
       numeric = true;
-      used = with_weekday ? FormatText(buffer, capacity, "%s %2.2i/%2.2i/%2.2i", kShortWeekdays[weekday],
+      used = with_weekday ? format_text(buffer, capacity, "%s %2.2i/%2.2i/%2.2i", kShortWeekdays[weekday],
                                        year % 100, month + 1, day)
-                          : FormatText(buffer, capacity, "%2.2i/%2.2i/%2.2i", year % 100, month + 1, day);
+                          : format_text(buffer, capacity, "%2.2i/%2.2i/%2.2i", year % 100, month + 1, day);
     } else if (flags & kShortDate) {
-      used = with_weekday ? FormatText(buffer, capacity, "%s, %2.2i %s %i", kShortWeekdays[weekday], day,
+      used = with_weekday ? format_text(buffer, capacity, "%s, %2.2i %s %i", kShortWeekdays[weekday], day,
                                        kShortMonths[month], year)
-                          : FormatText(buffer, capacity, "%2.2i %s %i", day, kShortMonths[month], year);
+                          : format_text(buffer, capacity, "%2.2i %s %i", day, kShortMonths[month], year);
     } else {
-      used = with_weekday ? FormatText(buffer, capacity, "%s, %i %s %i", kWeekdays[weekday], day,
+      used = with_weekday ? format_text(buffer, capacity, "%s, %i %s %i", kWeekdays[weekday], day,
                                        kMonths[month], year)
-                          : FormatText(buffer, capacity, "%i %s %i", day, kMonths[month], year);
+                          : format_text(buffer, capacity, "%i %s %i", day, kMonths[month], year);
     }
   }
   if ((flags & (kTime | kSeconds)) && capacity - used >= 6) {
     char* out = buffer + used;
     size_t room = capacity - used;
     size_t n = 0;
-    if (used) n = FormatText(out, room, numeric ? " " : ", ");
+    if (used) n = format_text(out, room, numeric ? " " : ", ");
     int hour = record.hour;
     if (flags & k24Hour) {
       n += (flags & kSeconds)
-               ? FormatText(out + n, room - n, "%2.2i:%2.2i:%2.2i", hour, record.minute, record.second)
-               : FormatText(out + n, room - n, "%2.2i:%2.2i", hour, record.minute);
+               ? format_text(out + n, room - n, "%2.2i:%2.2i:%2.2i", hour, record.minute, record.second)
+               : format_text(out + n, room - n, "%2.2i:%2.2i", hour, record.minute);
     } else {
       const char* half = hour < 12 ? "AM" : "PM";
       if (hour >= 12) hour -= 12;
       if (hour == 0) hour = 12;
-      n += (flags & kSeconds) ? FormatText(out + n, room - n, "%2.2i:%2.2i:%2.2i %s", hour, record.minute,
+      n += (flags & kSeconds) ? format_text(out + n, room - n, "%2.2i:%2.2i:%2.2i %s", hour, record.minute,
                                            record.second, half)
-                              : FormatText(out + n, room - n, "%2.2i:%2.2i %s", hour, record.minute, half);
+                              : format_text(out + n, room - n, "%2.2i:%2.2i %s", hour, record.minute, half);
     }
     used += n;
   }
@@ -200,7 +200,7 @@ size_t date_text(TimeValue value, char* buffer, size_t capacity, uint32_t flags)
   }
   // The raw form: the value's decimal digits.
   if (capacity < 31) return 0;
-  return FormatText(buffer, capacity, "%lli", static_cast<long long>(value));
+  return format_text(buffer, capacity, "%lli", static_cast<long long>(value));
 }
 
 std::string date_text(TimeValue value, uint32_t flags) {

@@ -51,7 +51,7 @@ void dispatch_deferred_operations() {
     try {
       if (ref->callback) ref->callback(ref->callback_data, ref, kDeferredMessage);
     } catch (...) {
-      ReportError(CurrentExceptionAsError());
+      ReportError(current_exception_as_error());
     }
   }
   g_dispatching.clear();

@@ -38,7 +38,7 @@ std::optional<uint32_t> decode_utf8(std::string_view s, size_t& i) {
 
 }  // namespace
 
-void AppendUtf8(std::string& out, uint32_t cp) {
+void append_utf8(std::string& out, uint32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -56,50 +56,50 @@ void AppendUtf8(std::string& out, uint32_t cp) {
   }
 }
 
-uint32_t Cp1252ToUnicode(unsigned char byte) {
+uint32_t cp1252_to_unicode(unsigned char byte) {
   if (byte >= 0x80 && byte <= 0x9F) return kHighControls[byte - 0x80];
   return byte;
 }
 
-std::string Cp1252ToUtf8(std::string_view text) {
+std::string cp1252_to_utf8(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 2);
   for (char c : text) {
-    uint32_t cp = Cp1252ToUnicode(static_cast<unsigned char>(c));
-    AppendUtf8(out, cp ? cp : 0xFFFD);
+    uint32_t cp = cp1252_to_unicode(static_cast<unsigned char>(c));
+    append_utf8(out, cp ? cp : 0xFFFD);
   }
   return out;
 }
 
-std::optional<std::string> Utf8ToCp1252(std::string_view text) {
+std::optional<std::string> utf8_to_cp1252(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
     std::optional<uint32_t> cp = decode_utf8(text, i);
     if (!cp) return std::nullopt;
-    int byte = UnicodeToCp1252(*cp);
+    int byte = unicode_to_cp1252(*cp);
     if (byte < 0) return std::nullopt;
     out += static_cast<char>(byte);
   }
   return out;
 }
 
-std::string Utf8ToCp1252Lossy(std::string_view text) { return Utf8ToCp1252Replacing(text, '?'); }
+std::string utf8_to_cp1252_lossy(std::string_view text) { return utf8_to_cp1252_replacing(text, '?'); }
 
-std::optional<uint32_t> DecodeUtf8Char(std::string_view text, size_t& i) {
+std::optional<uint32_t> decode_utf8_char(std::string_view text, size_t& i) {
   if (i >= text.size()) return std::nullopt;
   return decode_utf8(text, i);
 }
 
-int UnicodeToCp1252(uint32_t cp) {
+int unicode_to_cp1252(uint32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
   for (int k = 0; k < 32; ++k)
     if (kHighControls[k] && kHighControls[k] == cp) return 0x80 + k;
   return -1;
 }
 
-std::string Utf8ToCp1252Replacing(std::string_view text, char replacement) {
+std::string utf8_to_cp1252_replacing(std::string_view text, char replacement) {
   std::string out;
   out.reserve(text.size());
   size_t i = 0;
@@ -110,13 +110,13 @@ std::string Utf8ToCp1252Replacing(std::string_view text, char replacement) {
       ++i;
       continue;
     }
-    int byte = UnicodeToCp1252(*cp);
+    int byte = unicode_to_cp1252(*cp);
     out += byte < 0 ? replacement : static_cast<char>(byte);
   }
   return out;
 }
 
-std::string ValidUtf8(std::string_view text) {
+std::string valid_utf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   size_t i = 0;
@@ -125,14 +125,14 @@ std::string ValidUtf8(std::string_view text) {
     if (decode_utf8(text, i)) {
       out.append(text.substr(start, i - start));
     } else {
-      AppendUtf8(out, 0xFFFD);
+      append_utf8(out, 0xFFFD);
       ++i;
     }
   }
   return out;
 }
 
-bool IsDirectionControl(uint32_t cp) {
+bool is_direction_control(uint32_t cp) {
   return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200E || cp == 0x200F ||
          cp == 0x061C;
 }

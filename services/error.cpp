@@ -44,8 +44,8 @@ void ThrowOsErrorAbout(int number, std::string_view subject) {
 
 void ThrowLastOsErrorAbout(std::string_view subject) { ThrowOsErrorAbout(errno, subject); }
 
-void RethrowAbout(std::string_view subject) {
-  SError e = CurrentExceptionAsError();
+void rethrow_about(std::string_view subject) {
+  SError e = current_exception_as_error();
   if (e.subject.empty()) e.subject = subject;
   throw e;
 }
@@ -83,7 +83,7 @@ uint32_t OsErrorToCode(int number) {
   }
 }
 
-std::string_view OsErrorMessage(int number) {
+std::string_view os_error_message(int number) {
   switch (number) {
     case EISDIR: return "It is a folder, not a file.";
     case ELOOP: return "It leads through a loop of links.";
@@ -96,7 +96,7 @@ std::string_view OsErrorMessage(int number) {
   return description ? std::string_view(description) : std::string_view();
 }
 
-std::string_view ErrorMessage(uint32_t code) {
+std::string_view error_message(uint32_t code) {
   size_t low = 0, high = kErrorMessageCount;
   while (low < high) {
     size_t middle = (low + high) / 2;
@@ -108,8 +108,8 @@ std::string_view ErrorMessage(uint32_t code) {
   return kErrorMessages[0].message;  // err::kUnknown, the unknown error
 }
 
-size_t ErrorMessageCount() { return kErrorMessageCount; }
-uint32_t ErrorMessageCodeAt(size_t index) { return kErrorMessages[index].code; }
+size_t error_message_count() { return kErrorMessageCount; }
+uint32_t error_message_code_at(size_t index) { return kErrorMessages[index].code; }
 
 namespace {
 
@@ -120,11 +120,11 @@ size_t format_error(const SError* e, char* buffer, size_t capacity, bool with_me
   // An error straight from the system says what the system said, where the
   // code's message would say less ("does not exist" for a loop of links).
   std::string_view os_message = e->platform_error && e->code == OsErrorToCode(e->platform_error)
-                                    ? OsErrorMessage(e->platform_error)
+                                    ? os_error_message(e->platform_error)
                                     : std::string_view();
   std::string os_text = os_message.empty() || os_message.back() == '.' ? std::string(os_message)
                                                                         : std::string(os_message) + ".";
-  std::string_view message = os_text.empty() ? ErrorMessage(e->code) : std::string_view(os_text);
+  std::string_view message = os_text.empty() ? error_message(e->code) : std::string_view(os_text);
   unsigned char prefixed[256];
   size_t n = message.size() > 255 ? 255 : message.size();
   prefixed[0] = static_cast<unsigned char>(n);
@@ -138,20 +138,20 @@ size_t format_error(const SError* e, char* buffer, size_t capacity, bool with_me
   bool has_platform = e->platform_error != 0;
   if (with_message) {
     if (!has_file && !has_platform)
-      return FormatText(buffer, capacity, "%#s (ID %i/%i)", prefixed, group, number);
+      return format_text(buffer, capacity, "%#s (ID %i/%i)", prefixed, group, number);
     if (!has_file)
-      return FormatText(buffer, capacity, "%#s (ID %i/%i [%li])", prefixed, group, number, platform);
+      return format_text(buffer, capacity, "%#s (ID %i/%i [%li])", prefixed, group, number, platform);
     if (!has_platform)
-      return FormatText(buffer, capacity, "%#s (ID %i/%i @ %s #%lu)", prefixed, group, number,
+      return format_text(buffer, capacity, "%#s (ID %i/%i @ %s #%lu)", prefixed, group, number,
                         e->source_file, line);
-    return FormatText(buffer, capacity, "%#s (ID %i/%i [%li] @ %s #%lu)", prefixed, group, number,
+    return format_text(buffer, capacity, "%#s (ID %i/%i [%li] @ %s #%lu)", prefixed, group, number,
                       platform, e->source_file, line);
   }
-  if (!has_file && !has_platform) return FormatText(buffer, capacity, "ID %i/%i", group, number);
-  if (!has_file) return FormatText(buffer, capacity, "ID %i/%i [%li]", group, number, platform);
+  if (!has_file && !has_platform) return format_text(buffer, capacity, "ID %i/%i", group, number);
+  if (!has_file) return format_text(buffer, capacity, "ID %i/%i [%li]", group, number, platform);
   if (!has_platform)
-    return FormatText(buffer, capacity, "ID %i/%i @ %s #%lu", group, number, e->source_file, line);
-  return FormatText(buffer, capacity, "ID %i/%i [%li] @ %s #%lu", group, number, platform,
+    return format_text(buffer, capacity, "ID %i/%i @ %s #%lu", group, number, e->source_file, line);
+  return format_text(buffer, capacity, "ID %i/%i [%li] @ %s #%lu", group, number, platform,
                     e->source_file, line);
 }
 
@@ -197,7 +197,7 @@ void ReportError(const SError& error) {
   }
 }
 
-SError CurrentExceptionAsError() {
+SError current_exception_as_error() {
   SError e;
   try {
     throw;

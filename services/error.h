@@ -125,7 +125,7 @@ struct SError {
 [[noreturn]] void ThrowLastOsErrorAbout(std::string_view subject);
 // Sets the subject of an error in flight when it has none yet, and raises it
 // again. Call only inside a catch block.
-[[noreturn]] void RethrowAbout(std::string_view subject);
+[[noreturn]] void rethrow_about(std::string_view subject);
 // Maps an errno value to an error code.
 uint32_t OsErrorToCode(int number);
 // What the text of an error says instead of its code's message when the
@@ -133,14 +133,14 @@ uint32_t OsErrorToCode(int number);
 // message would not say what happened: a folder where a file was expected,
 // a loop of links, a file on the way; for values without a code of their
 // own, the system's description. Empty otherwise.
-std::string_view OsErrorMessage(int number);
+std::string_view os_error_message(int number);
 
 // The message of a code, or of 65537 when the code is not in the table.
-std::string_view ErrorMessage(uint32_t code);
+std::string_view error_message(uint32_t code);
 // Number of entries in the message table, and the entry at an index, so the
 // table's order can be checked.
-size_t ErrorMessageCount();
-uint32_t ErrorMessageCodeAt(size_t index);
+size_t error_message_count();
+uint32_t error_message_code_at(size_t index);
 
 // Writes the full error text, at most `capacity` characters, and returns the
 // count written. A null error writes nothing.
@@ -160,6 +160,6 @@ void SetErrorReporter(ErrorReporter reporter, void* context);
 void ReportError(const SError& error);
 // Turns the exception in flight into an SError (std::bad_alloc becomes
 // 131173, anything else unknown 65537). Call only inside a catch block.
-SError CurrentExceptionAsError();
+SError current_exception_as_error();
 
 }  // namespace vh

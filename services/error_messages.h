@@ -1,4 +1,4 @@
-// The message table behind ErrorMessage(): 69 entries sorted by code.
+// The message table behind error_message(): 69 entries sorted by code.
 #pragma once
 
 #include <cstddef>

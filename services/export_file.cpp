@@ -56,7 +56,7 @@ ExportFile::ExportFile(const std::string& path, const std::string& protected_fol
   try {
     dir = open_by_full_path(parts.folder, 0);
   } catch (...) {
-    RethrowAbout(parts.folder);
+    rethrow_about(parts.folder);
   }
   if (dir->kind != kRefFolder) ThrowErrorAbout(err::kExpectedFolder, parts.folder);
   // What an export that was cut short (a crash, a power cut) left here.
@@ -65,7 +65,7 @@ ExportFile::ExportFile(const std::string& path, const std::string& protected_fol
     pending_ = std::make_unique<PendingFile>(dir.get());
   } catch (...) {
     // The file asked for names the error, not its folder.
-    SError e = CurrentExceptionAsError();
+    SError e = current_exception_as_error();
     e.subject = target_;
     // The folder is there, yet no file can be made in it (/proc, /sys).
     if (e.platform_error == ENOENT) {
@@ -90,7 +90,7 @@ void ExportFile::append(std::string_view chunk) {
     if (pending_) pending_->append(chunk.data(), chunk.size());
     else write_stream(fd_, chunk.data(), chunk.size());
   } catch (...) {
-    RethrowAbout(target_);
+    rethrow_about(target_);
   }
 }
 
@@ -108,7 +108,7 @@ void ExportFile::commit() {
   try {
     pending_->finish();
   } catch (...) {
-    RethrowAbout(target_);
+    rethrow_about(target_);
   }
   if (keep_mode_) pending_->set_mode(mode_);
   pending_->publish_replacing(name_);

@@ -38,7 +38,7 @@ void format_one(std::string& piece, const std::string& spec, T value) {
 
 }  // namespace
 
-size_t FormatTextV(char* buffer, size_t capacity, const char* format, va_list args) {
+size_t format_text_v(char* buffer, size_t capacity, const char* format, va_list args) {
   Sink sink{buffer, buffer ? capacity : 0};
   std::string piece;
   const char* p = format;
@@ -111,27 +111,27 @@ size_t FormatTextV(char* buffer, size_t capacity, const char* format, va_list ar
   return sink.used;
 }
 
-size_t FormatText(char* buffer, size_t capacity, const char* format, ...) {
+size_t format_text(char* buffer, size_t capacity, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  size_t n = FormatTextV(buffer, capacity, format, args);
+  size_t n = format_text_v(buffer, capacity, format, args);
   va_end(args);
   return n;
 }
 
-std::string FormatString(const char* format, ...) {
+std::string format_string(const char* format, ...) {
   va_list args;
   va_start(args, format);
   va_list again;
   va_copy(again, args);
   char probe[512];
-  size_t n = FormatTextV(probe, sizeof probe, format, args);
+  size_t n = format_text_v(probe, sizeof probe, format, args);
   std::string out;
   if (n < sizeof probe) {
     out.assign(probe, n);
   } else {
     std::vector<char> big(1 << 20);
-    n = FormatTextV(big.data(), big.size(), format, again);
+    n = format_text_v(big.data(), big.size(), format, again);
     out.assign(big.data(), n);
   }
   va_end(again);

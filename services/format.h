@@ -12,8 +12,8 @@
 
 namespace vh {
 
-size_t FormatText(char* buffer, size_t capacity, const char* format, ...);
-size_t FormatTextV(char* buffer, size_t capacity, const char* format, va_list args);
-std::string FormatString(const char* format, ...);
+size_t format_text(char* buffer, size_t capacity, const char* format, ...);
+size_t format_text_v(char* buffer, size_t capacity, const char* format, va_list args);
+std::string format_string(const char* format, ...);
 
 }  // namespace vh

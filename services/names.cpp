@@ -14,13 +14,13 @@ StoredName name_from_file_system(std::string_view raw) {
       break;
     }
   if (ascii) return {std::string(raw), kEncodingCp1252};
-  if (std::optional<std::string> cp = Utf8ToCp1252(raw)) return {std::move(*cp), kEncodingCp1252};
+  if (std::optional<std::string> cp = utf8_to_cp1252(raw)) return {std::move(*cp), kEncodingCp1252};
   return {std::string(raw), kEncodingRaw};
 }
 
 std::string name_to_file_system(std::string_view text, uint16_t encoding) {
   if (encoding == kEncodingRaw) return std::string(text);
-  return Cp1252ToUtf8(text);
+  return cp1252_to_utf8(text);
 }
 
 bool is_valid_new_name(std::string_view name) {

@@ -81,7 +81,7 @@ void PendingFile::fail_and_clean() {
   fd_ = -1;
   if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
   temp_path_.clear();
-  RethrowAbout(folder_);
+  rethrow_about(folder_);
 }
 
 PendingFile::PendingFile(const ItemRef* folder) { open_in(folder); }

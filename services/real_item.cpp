@@ -76,7 +76,7 @@ RealItem resolve_real_item(const std::vector<uint8_t>& item_path, const std::vec
 }
 
 std::string missing_volume_text(const ItemPathName& volume) {
-  std::string name = volume.encoding == kEncodingRaw ? Utf8ToCp1252Replacing(volume.text, '?') : volume.text;
+  std::string name = volume.encoding == kEncodingRaw ? utf8_to_cp1252_replacing(volume.text, '?') : volume.text;
   if (name.size() > kShownNameLength) name.resize(kShownNameLength);
   return "Cannot find a volume/disk named \x93" + name + "\x94.";
 }

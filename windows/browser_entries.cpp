@@ -58,7 +58,7 @@ void BrowserEntry::make_texts() {
 }
 
 NameFilter::NameFilter(std::string_view typed) : lower_(lower_text(typed.substr(0, BrowserEntries::kMaxFilter))) {
-  if (!lower_.empty()) folded_utf8_ = fold_utf8(Cp1252ToUtf8(typed.substr(0, BrowserEntries::kMaxFilter)));
+  if (!lower_.empty()) folded_utf8_ = fold_utf8(cp1252_to_utf8(typed.substr(0, BrowserEntries::kMaxFilter)));
 }
 
 bool NameFilter::matches(std::string_view name, uint16_t encoding) const {

@@ -154,7 +154,7 @@ void CatalogingWindow::finished(CatalogRow* row, const SError*) {
       r.title = "Cataloging";
       r.message = skipped;
       r.picture_kind = AlertPicture::kCaution;
-      ShowAlert(r);
+      show_alert(r);
     }
   }
   if (hooks_.finished) hooks_.finished(*this, row);

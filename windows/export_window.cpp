@@ -92,7 +92,7 @@ void ExportRunner::step() {
       layer_.loop().restart_timer(timer_, 20, true);
     }
   } catch (...) {
-    end(CurrentExceptionAsError());
+    end(current_exception_as_error());
   }
 }
 

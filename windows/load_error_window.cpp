@@ -30,7 +30,7 @@ struct FailedFile {
 FailedFile failed_file(const StoredName& name, const SError& error) {
   FailedFile f{name, ErrorText(error), ErrorText(error)};
   // The subject is the file's path in UTF-8; labels draw Windows-1252.
-  if (!error.subject.empty()) f.full = Utf8ToCp1252Replacing(error.subject, '?') + ": " + f.full;
+  if (!error.subject.empty()) f.full = utf8_to_cp1252_replacing(error.subject, '?') + ": " + f.full;
   if (f.full.size() > kMaxErrorText) f.full.resize(kMaxErrorText);
   if (f.reason.size() > kMaxErrorText) f.reason.resize(kMaxErrorText);
   return f;

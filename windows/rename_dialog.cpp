@@ -32,7 +32,7 @@ RenameDialog open_rename_dialog(WindowLayer& layer, const CatalogRow& row) {
   name->set_name(row.name, row.name_encoding);
   root->adopt(std::move(name));
   // A raw-bytes name is edited as the Windows-1252 text nearest to it.
-  d.shown = row.name_encoding == kEncodingRaw ? Utf8ToCp1252Replacing(row.name, '?') : row.name;
+  d.shown = row.name_encoding == kEncodingRaw ? utf8_to_cp1252_replacing(row.name, '?') : row.name;
   auto text = make_text_box({55, 50, 350, 76}, creation::kVisible, 0, 0);
   text->set_text(d.shown);
   text->select(0, d.shown.size());

@@ -300,7 +300,7 @@ FileDialog::ItemOpener FileDialog::row_opener(int32_t row, uint32_t flags) const
 bool FileDialog::go_to_typed_path(const std::string& text) {
   if (text.empty() || (text[0] != '/' && text[0] != '~')) return false;
   // The name box holds Windows-1252; the file system's names are UTF-8.
-  std::string typed = Cp1252ToUtf8(text);
+  std::string typed = cp1252_to_utf8(text);
   bool save_dialog = is_save();
   // The folder it names, or (saving) the folder of the file it names; the
   // home folders of "~" are looked up by the task too.

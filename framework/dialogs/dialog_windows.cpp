@@ -79,7 +79,7 @@ void FileDialog::create_folder_now() {
   }
   // The rules of every name the system creates (no leading period, none
   // of " * / : < > ? \ |, ...): the sub-dialog stays for another try.
-  if (!is_valid_new_name(name)) ThrowErrorAbout(err::kInvalidName, Cp1252ToUtf8(name));
+  if (!is_valid_new_name(name)) ThrowErrorAbout(err::kInvalidName, cp1252_to_utf8(name));
   // Made and listed off the loop's thread; the sub-dialog goes once the
   // new folder is shown (and stays for another try when it could not be
   // made).

@@ -62,7 +62,7 @@ void BackgroundTask::start(Work work, Done done) {
       try {
         run->work(run->stop.get_token());
       } catch (...) {
-        run->error = CurrentExceptionAsError();
+        run->error = current_exception_as_error();
       }
       // What the work held goes here, on this thread.
       run->work = nullptr;

@@ -25,7 +25,7 @@ void guarded(F&& f) {
   try {
     f();
   } catch (...) {
-    ReportError(CurrentExceptionAsError());
+    ReportError(current_exception_as_error());
   }
 }
 

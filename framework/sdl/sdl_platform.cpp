@@ -193,13 +193,13 @@ void SdlPlatform::send_text(NativeHandle window, std::string_view utf8, Platform
   size_t i = 0;
   bool dropped = false;
   while (i < utf8.size()) {
-    std::optional<uint32_t> cp = DecodeUtf8Char(utf8, i);
+    std::optional<uint32_t> cp = decode_utf8_char(utf8, i);
     if (!cp) {
       ++i;
       dropped = true;
       continue;
     }
-    int byte = UnicodeToCp1252(*cp);
+    int byte = unicode_to_cp1252(*cp);
     if (byte <= 0) {
       dropped = true;
       continue;

@@ -128,7 +128,7 @@ void Container::draw(DrawContext& context, const Rect& update, uint32_t draw_fla
     try {
       child->draw(context, part, draw_flags);
     } catch (...) {
-      SError e = CurrentExceptionAsError();
+      SError e = current_exception_as_error();
       std::string id_text = ErrorIdText(e);
       unsigned char text[256];
       text[0] = static_cast<unsigned char>(std::min<size_t>(id_text.size(), 255));

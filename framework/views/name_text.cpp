@@ -28,26 +28,26 @@ bool drawn_as_stored(std::string_view bytes, uint16_t encoding) {
 std::string name_for_drawing(std::string_view bytes, uint16_t encoding) {
   // Direction controls and every other character outside Windows-1252 are
   // already marks here.
-  std::string drawn = encoding == kNameRawBytes ? Utf8ToCp1252Replacing(bytes, kMark) : std::string(bytes);
+  std::string drawn = encoding == kNameRawBytes ? utf8_to_cp1252_replacing(bytes, kMark) : std::string(bytes);
   for (char& c : drawn)
     if (control_character(c)) c = kMark;
   return drawn;
 }
 
 std::string name_as_utf8(std::string_view bytes, uint16_t encoding) {
-  std::string utf8 = encoding != kNameRawBytes ? Cp1252ToUtf8(bytes) : ValidUtf8(bytes);
+  std::string utf8 = encoding != kNameRawBytes ? cp1252_to_utf8(bytes) : valid_utf8(bytes);
   // The window system lays titles out itself: a control or a direction
   // control would act there instead of showing.
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
     size_t start = i;
-    std::optional<uint32_t> cp = DecodeUtf8Char(utf8, i);
+    std::optional<uint32_t> cp = decode_utf8_char(utf8, i);
     if (!cp) {  // cannot happen: the text is valid UTF-8
       ++i;
-      AppendUtf8(out, 0xFFFD);
-    } else if (*cp < 0x20 || (*cp >= 0x7F && *cp < 0xA0) || IsDirectionControl(*cp)) {
-      AppendUtf8(out, 0xFFFD);
+      append_utf8(out, 0xFFFD);
+    } else if (*cp < 0x20 || (*cp >= 0x7F && *cp < 0xA0) || is_direction_control(*cp)) {
+      append_utf8(out, 0xFFFD);
     } else {
       out.append(utf8, start, i - start);
     }

@@ -191,7 +191,7 @@ const std::vector<std::unique_ptr<Alert>>& open_alerts() { return alerts(); }
 
 void install_alert_presenter(WindowLayer& layer) {
   g_layer = &layer;
-  SetAlertPresenter([](const AlertRequest& request) {
+  set_alert_presenter([](const AlertRequest& request) {
     if (!g_layer) ThrowError(err::kProtocolBreach);
     AlertRequest r = request;
     if (r.on_choose) {
@@ -211,15 +211,15 @@ void install_alert_presenter(WindowLayer& layer) {
       open_alert(*g_layer, r, true);
     }
   });
-  SetBeeper([] {
+  set_beeper([] {
     if (g_layer) g_layer->platform().beep();
   });
-  SetQuitLoopRunner([] {
+  set_quit_loop_runner([] {
     if (g_layer) g_layer->loop().run();
   });
   // After a fatal error every command ends the program.
-  SetFatalHandlerInstaller([] {
-    if (g_layer) g_layer->command_dispatcher = [](Window*, const Notice&) { EndProgram(); };
+  set_fatal_handler_installer([] {
+    if (g_layer) g_layer->command_dispatcher = [](Window*, const Notice&) { end_program(); };
   });
 }
 

@@ -19,7 +19,7 @@ Window::Window(WindowLayer& layer, const Rect& content, uint32_t style, std::str
   const Insets& in = native.insets;
   Rect frame{content.left - in.left, content.top - in.top, content.right + in.right, content.bottom + in.bottom};
   native.frame = layer.place_frame(frame, style);
-  native.handle = layer.platform().create_window(native.frame, Cp1252ToUtf8(native.title));
+  native.handle = layer.platform().create_window(native.frame, cp1252_to_utf8(native.title));
   native.picture = std::make_unique<DrawContext>(native.frame.width(), native.frame.height());
 }
 
@@ -57,7 +57,7 @@ void Window::set_title(std::string_view title) {
   // A leading byte pair 16, 32 is stripped from titles.
   if (title.size() >= 2 && title[0] == 16 && title[1] == 32) title.remove_prefix(2);
   title = title.substr(0, std::min<size_t>(title.size(), 63));
-  take_title(title, Cp1252ToUtf8(title));
+  take_title(title, cp1252_to_utf8(title));
 }
 
 void Window::set_title_name(std::string_view bytes, uint16_t encoding) {

@@ -194,7 +194,7 @@ void WindowLayer::on_event(const PlatformEvent& e) {
       default: break;
     }
   } catch (...) {
-    ReportError(CurrentExceptionAsError());
+    ReportError(current_exception_as_error());
   }
 }
 
@@ -266,7 +266,7 @@ void WindowLayer::put_clipboard(std::string_view text) {
     out += c;
     if (c == '\r') out += '\n';
   }
-  platform_.put_clipboard(Cp1252ToUtf8(out));
+  platform_.put_clipboard(cp1252_to_utf8(out));
 }
 
 std::optional<std::string> WindowLayer::get_clipboard() {
@@ -276,7 +276,7 @@ std::optional<std::string> WindowLayer::get_clipboard() {
   std::string out;
   for (char c : cut)
     if (c != '\n') out += c;
-  return Utf8ToCp1252Replacing(out, '?');
+  return utf8_to_cp1252_replacing(out, '?');
 }
 
 void WindowLayer::set_cursor(Cursor cursor) {

@@ -204,7 +204,7 @@ std::vector<uint32_t> brute_force(const Catalog* c, const SearchCriteria& k) {
     return v >= std::min(a, b) && v <= std::max(a, b);
   };
   auto as_utf8 = [](std::string_view text, uint16_t encoding) {
-    return encoding == 1 ? std::string(text) : Cp1252ToUtf8(text);
+    return encoding == 1 ? std::string(text) : cp1252_to_utf8(text);
   };
   uint32_t maximum = k.maximum_results ? k.maximum_results : 1000;
   for (uint32_t i = 1; catalog_item(c, i, &d); ++i) {
@@ -217,7 +217,7 @@ std::vector<uint32_t> brute_force(const Catalog* c, const SearchCriteria& k) {
       if (d.name_encoding == 1) {
         all = all && fold_utf8(name.view()).find(fold_utf8(as_utf8(w, k.name_encoding))) != std::string::npos;
       } else if (k.name_encoding == 1) {
-        std::optional<std::string> narrow = Utf8ToCp1252(w);
+        std::optional<std::string> narrow = utf8_to_cp1252(w);
         all = all && narrow && contains_ignoring_case(name.view(), *narrow);
       } else {
         all = all && contains_ignoring_case(name.view(), w);
@@ -351,7 +351,7 @@ TEST(Search, AgreesWithBruteForceOnRandomCatalogs) {
       for (int w = static_cast<int>(random() % 3); w > 0; --w) words.push_back(random_text(1, random() % 2 == 0));
       for (const auto& [word, e] : words) encoding |= e;
       for (const auto& [word, e] : words)
-        text += (encoding == 1 && e == 0 ? Cp1252ToUtf8(word) : word) + " ";
+        text += (encoding == 1 && e == 0 ? cp1252_to_utf8(word) : word) + " ";
       k.name_text.assign(text);
       k.name_encoding = encoding;
       if (random() % 3 == 0) k.options = kSearchExactPhrase;

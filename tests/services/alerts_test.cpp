@@ -29,17 +29,17 @@ class AlertsTest : public ::testing::Test {
     g_exit_hooks = 0;
     g_beeps = 0;
     g_fail_presenting = 0;
-    SetAlertPresenter(capture);
-    SetProcessEnder([](int status) { g_endings.push_back(status); });
-    SetExitHook([] { ++g_exit_hooks; });
-    SetBeeper([] { ++g_beeps; });
+    set_alert_presenter(capture);
+    set_process_ender([](int status) { g_endings.push_back(status); });
+    set_exit_hook([] { ++g_exit_hooks; });
+    set_beeper([] { ++g_beeps; });
   }
   void TearDown() override {
-    SetAlertPresenter(nullptr);
-    SetProcessEnder(nullptr);
-    SetExitHook(nullptr);
-    SetBeeper(nullptr);
-    SetQuitLoopRunner(nullptr);
+    set_alert_presenter(nullptr);
+    set_process_ender(nullptr);
+    set_exit_hook(nullptr);
+    set_beeper(nullptr);
+    set_quit_loop_runner(nullptr);
     SetErrorReporter(nullptr, nullptr);
   }
 };
@@ -98,7 +98,7 @@ TEST_F(AlertsTest, AlertTextIsCutAt255) {
   std::string file(300, 'f');
   e.source_file = file.c_str();
   e.line = 1;
-  std::string text = ErrorAlertText(e);
+  std::string text = error_alert_text(e);
   EXPECT_EQ(text.size(), 255u);
   // The cut removed the closing parenthesis but the break still happened.
   EXPECT_EQ(text.substr(0, 35), "An unknown error has occurred.\r(ID ");
@@ -136,7 +136,7 @@ void record_reporter(void*, const SError&) {}
 
 TEST_F(AlertsTest, FatalErrorClearsReporterRunsLoopAndEnds) {
   g_loop_runs = 0;
-  SetQuitLoopRunner([] { ++g_loop_runs; });
+  set_quit_loop_runner([] { ++g_loop_runs; });
   SetErrorReporter(record_reporter, nullptr);
   SError e = error_of(196711);
   ShowFatalError(&e);

@@ -36,12 +36,12 @@ class AppearanceTest : public ::testing::Test {
   static AppearanceTest* current;
   void SetUp() override {
     current = this;
-    SetAlertPresenter([](const AlertRequest& r) { current->alerts.push_back(r); });
+    set_alert_presenter([](const AlertRequest& r) { current->alerts.push_back(r); });
     apply_appearance({});
   }
   void TearDown() override {
     apply_appearance({});
-    SetAlertPresenter(nullptr);
+    set_alert_presenter(nullptr);
     set_program_folder(saved_folder);
   }
   std::string saved_folder = program_folder();

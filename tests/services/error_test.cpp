@@ -10,31 +10,31 @@ namespace vh {
 namespace {
 
 TEST(ErrorTable, HasSixtyNineEntriesInStrictCodeOrder) {
-  ASSERT_EQ(ErrorMessageCount(), 69u);
-  for (size_t i = 1; i < ErrorMessageCount(); ++i)
-    EXPECT_LT(ErrorMessageCodeAt(i - 1), ErrorMessageCodeAt(i)) << "at " << i;
+  ASSERT_EQ(error_message_count(), 69u);
+  for (size_t i = 1; i < error_message_count(); ++i)
+    EXPECT_LT(error_message_code_at(i - 1), error_message_code_at(i)) << "at " << i;
 }
 
 TEST(ErrorTable, EveryEntryIsFoundByItsCode) {
-  for (size_t i = 0; i < ErrorMessageCount(); ++i) {
-    uint32_t code = ErrorMessageCodeAt(i);
-    EXPECT_NE(ErrorMessage(code), "") << code;
+  for (size_t i = 0; i < error_message_count(); ++i) {
+    uint32_t code = error_message_code_at(i);
+    EXPECT_NE(error_message(code), "") << code;
     if (code != err::kUnknown) {
-      EXPECT_NE(ErrorMessage(code), ErrorMessage(err::kUnknown)) << code;
+      EXPECT_NE(error_message(code), error_message(err::kUnknown)) << code;
     }
   }
 }
 
 TEST(ErrorTable, MessagesAreExact) {
-  EXPECT_EQ(ErrorMessage(131173), "Not enough memory.  Try closing some windows.");
-  EXPECT_EQ(ErrorMessage(196718), "Volume is read-only (cannot be modified).");
-  EXPECT_EQ(ErrorMessage(327782), "Failed to open sound input.");
-  EXPECT_EQ(ErrorMessage(65537), "An unknown error has occurred.");
+  EXPECT_EQ(error_message(131173), "Not enough memory.  Try closing some windows.");
+  EXPECT_EQ(error_message(196718), "Volume is read-only (cannot be modified).");
+  EXPECT_EQ(error_message(327782), "Failed to open sound input.");
+  EXPECT_EQ(error_message(65537), "An unknown error has occurred.");
 }
 
 TEST(ErrorTable, UnknownCodesUseTheUnknownMessage) {
   for (uint32_t code : {0u, 65536u, 65562u, 131175u, 0x00060001u, 0xFFFFFFFFu})
-    EXPECT_EQ(ErrorMessage(code), "An unknown error has occurred.") << code;
+    EXPECT_EQ(error_message(code), "An unknown error has occurred.") << code;
 }
 
 TEST(ErrorText, FourFormats) {
@@ -194,7 +194,7 @@ TEST(Reporting, CurrentExceptionBecomesAnError) {
     try {
       thrower();
     } catch (...) {
-      return CurrentExceptionAsError();
+      return current_exception_as_error();
     }
     return SError{};
   };

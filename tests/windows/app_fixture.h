@@ -50,7 +50,7 @@ struct AppFixture : ::testing::Test {
     // Batch Add or a dialog) ends before the next test or the process does.
     EXPECT_TRUE(wait_for_background_threads(10'000));
     SetErrorReporter(nullptr, nullptr);
-    SetAlertPresenter(nullptr);
+    set_alert_presenter(nullptr);
     set_launcher(nullptr);
   }
 

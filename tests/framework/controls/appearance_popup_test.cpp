@@ -36,14 +36,14 @@ struct AppearancePopupTest : ::testing::Test {
 
   void SetUp() override {
     g_alerts = &alerts;
-    SetAlertPresenter([](const AlertRequest& r) { g_alerts->push_back(r); });
+    set_alert_presenter([](const AlertRequest& r) { g_alerts->push_back(r); });
     set_program_folder(dir.path());
     apply_appearance({});
     register_program_view_classes();
   }
   void TearDown() override {
     apply_appearance({});
-    SetAlertPresenter(nullptr);
+    set_alert_presenter(nullptr);
     set_program_folder(saved_folder);
   }
   // A window holding an appearance popup with id 'aprm'.

@@ -388,10 +388,10 @@ TEST_F(WindowTest, ErrorAlertsOpenRealAlerts) {
   a->choose(1);  // command 1000 closes it, and the application hears of it
   EXPECT_TRUE(open_alerts().empty());
   EXPECT_EQ(commands, std::vector<uint32_t>{1000});
-  SetAlertPresenter(nullptr);
-  SetBeeper(nullptr);
-  SetQuitLoopRunner(nullptr);
-  SetFatalHandlerInstaller(nullptr);
+  set_alert_presenter(nullptr);
+  set_beeper(nullptr);
+  set_quit_loop_runner(nullptr);
+  set_fatal_handler_installer(nullptr);
 }
 
 }  // namespace
@@ -433,15 +433,15 @@ TEST(AlertCallbacks, RunAfterTheirAlertCloses) {
   request.on_choose = [&heard, long_capture](int button, uint32_t command) {
     heard = long_capture.substr(0, 3) + std::to_string(button) + ":" + std::to_string(command);
   };
-  ShowAlert(request);
+  show_alert(request);
   ASSERT_EQ(open_alerts().size(), 1u);
   open_alerts()[0]->choose(1);
   EXPECT_TRUE(open_alerts().empty());
   EXPECT_EQ(heard, "xxx1:1001");
-  SetAlertPresenter(nullptr);
-  SetBeeper(nullptr);
-  SetQuitLoopRunner(nullptr);
-  SetFatalHandlerInstaller(nullptr);
+  set_alert_presenter(nullptr);
+  set_beeper(nullptr);
+  set_quit_loop_runner(nullptr);
+  set_fatal_handler_installer(nullptr);
 }
 
 // A description may ask for any minimum size; no window grows past 4000
@@ -463,8 +463,8 @@ TEST(FatalError, EveryCommandThenEndsTheProgram) {
   install_alert_presenter(layer);
   static int endings = 0;
   endings = 0;
-  SetProcessEnder([](int) { ++endings; });
-  SetQuitLoopRunner(nullptr);  // the test drives the alert itself
+  set_process_ender([](int) { ++endings; });
+  set_quit_loop_runner(nullptr);  // the test drives the alert itself
   SError e;
   e.code = 131173;
   ShowFatalError(&e);
@@ -473,10 +473,10 @@ TEST(FatalError, EveryCommandThenEndsTheProgram) {
   EXPECT_EQ(open_alerts()[0]->layout.titles[0], "Exit");
   open_alerts()[0]->choose(1);
   EXPECT_EQ(endings, 2);  // "Exit" reached the replaced handler
-  SetProcessEnder(nullptr);
-  SetAlertPresenter(nullptr);
-  SetBeeper(nullptr);
-  SetFatalHandlerInstaller(nullptr);
+  set_process_ender(nullptr);
+  set_alert_presenter(nullptr);
+  set_beeper(nullptr);
+  set_fatal_handler_installer(nullptr);
 }
 
 }  // namespace
