@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/views/cursor.h"
 #include "framework/views/view.h"
 
 namespace vh {
