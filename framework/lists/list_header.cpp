@@ -304,11 +304,25 @@ void ColumnHeader::mouse_down(const MouseEvent& e) {
     if (set_cursor) set_cursor(Cursor::kResizeSideways);
     return;
   }
-  if (columns_[static_cast<size_t>(hit.column)].flags & column_flag::kNotSortable) return;
+  choose_sort_column(hit.column);
+}
+
+bool ColumnHeader::choose_sort_column(int c) {
+  check_column(c);
+  if (columns_[static_cast<size_t>(c)].flags & column_flag::kNotSortable) return false;
   int old = sort_column();
-  if (old == hit.column) return;
-  set_sort_column(hit.column);
-  if (sort_changed) sort_changed(old, hit.column);
+  if (old == c) return false;
+  set_sort_column(c);
+  if (sort_changed) sort_changed(old, c);
+  return true;
+}
+
+std::vector<int> ColumnHeader::shown_columns() const {
+  check();
+  std::vector<int> shown;
+  for (uint8_t c : order_)
+    if (c < columns_.size()) shown.push_back(c);
+  return shown;
 }
 
 void ColumnHeader::mouse_move(const MouseEvent& e) {

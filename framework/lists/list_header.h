@@ -62,9 +62,14 @@ enum class LayoutStatus {
 // A sentence for the user or the log.
 const char* layout_status_text(LayoutStatus status);
 
-// The header menu's commands.
+// The header menu's commands. The columns menu the keyboard opens adds
+// widening and narrowing, and a sort item per column (its number added to
+// kSortByColumn).
 inline constexpr uint32_t kMoveColumnLeft = 101;
 inline constexpr uint32_t kMoveColumnRight = 102;
+inline constexpr uint32_t kWidenColumn = 103;
+inline constexpr uint32_t kNarrowColumn = 104;
+inline constexpr uint32_t kSortByColumn = 1000;
 
 class ColumnHeader {
  public:
@@ -118,6 +123,12 @@ class ColumnHeader {
   // kNoColumn for none.
   int sort_column() const;
   void set_sort_column(int c);
+  // The sort column as the user chooses it (a click, the columns menu):
+  // not a column that cannot sort; sort_changed is told. False when nothing
+  // changed.
+  bool choose_sort_column(int c);
+  // The column at each shown position, left to right.
+  std::vector<int> shown_columns() const;
   void set_message(std::string_view text, int column);
   const std::string& message() const { return message_; }
 

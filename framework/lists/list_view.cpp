@@ -352,8 +352,16 @@ bool ListView::asks_for_menu(const KeyEvent& e) {
   return e.code == Key::kMenu || (e.code == Key::kF10 && e.modifiers.has(Mod::kShift));
 }
 
+bool ListView::asks_for_columns_menu(const KeyEvent& e) {
+  return asks_for_menu(e) && e.modifiers.has(Mod::kControl);
+}
+
 void ListView::key_down(const KeyEvent& e) {
   if (!enabled()) return;
+  if (header_ && asks_for_columns_menu(e)) {
+    open_columns_menu_from_keys();
+    return;
+  }
   if (asks_for_menu(e) && context_menu && (rows_.options() & list_option::kContextMenu)) {
     open_row_menu_from_keys();
     return;
@@ -378,6 +386,51 @@ void ListView::open_row_menu_from_keys() {
   }
   press_dismissed_popup_ = false;
   open_row_menu(row, at, Modifiers());
+}
+
+void ListView::open_columns_menu_from_keys() {
+  std::vector<int> shown = header_->shown_columns();
+  if (shown.empty()) return;
+  const int current = header_->sort_column() != ColumnHeader::kNoColumn ? header_->sort_column() : shown.front();
+  auto item = [](uint32_t item_command, std::string title, bool usable, bool checked = false) {
+    MenuItem i;
+    i.command = item_command;
+    i.title = std::move(title);
+    i.flags = (usable ? 0 : kMenuItemDisabled) | (checked ? kMenuItemChecked : 0);
+    return i;
+  };
+  auto menu = std::make_unique<PopupMenu>();
+  for (int c : shown) {
+    const ColumnDescription& d = header_->column(c);
+    if (d.title.empty()) continue;
+    menu->add_item(item(kSortByColumn + static_cast<uint32_t>(c), "Sort by " + d.title,
+                        !(d.flags & column_flag::kNotSortable), c == header_->sort_column()));
+  }
+  if (!menu->empty()) menu->add_separator();
+  const ColumnDescription& cur = header_->column(current);
+  const std::string quoted = cur.title.empty() ? std::string("Column") : "\"" + cur.title + "\"";
+  menu->add_item(item(kMoveColumnLeft, "Move " + quoted + " Left", header_->can_move_left(current)));
+  menu->add_item(item(kMoveColumnRight, "Move " + quoted + " Right", header_->can_move_right(current)));
+  menu->add_item(item(kWidenColumn, "Widen " + quoted, cur.width < std::max(cur.max_width, cur.min_width)));
+  menu->add_item(item(kNarrowColumn, "Narrow " + quoted, cur.width > cur.min_width));
+  menu->handler = [this, current](PopupMenu*, const Notice& n) {
+    if (!header_ || header_->mark() != ColumnHeader::kValidMark || n.kind != notice_kind::kClick) return;
+    constexpr int32_t kStep = 20;
+    const int32_t width = header_->column(current).width;
+    switch (n.command) {
+      case kMoveColumnLeft: header_->move_column(current, -1); break;
+      case kMoveColumnRight: header_->move_column(current, +1); break;
+      case kWidenColumn: header_->set_width(current, width + kStep); break;
+      case kNarrowColumn: header_->set_width(current, width - kStep); break;
+      default:
+        if (n.command >= kSortByColumn && n.command < kSortByColumn + header_->count())
+          header_->choose_sort_column(static_cast<int>(n.command - kSortByColumn));
+    }
+  };
+  Point at{header_->strip().left + 8, header_->strip().bottom};
+  if (auto span = header_->column_span(current)) at.x = std::max(span->left, scroller_.content().left) + 8;
+  press_dismissed_popup_ = false;
+  open_menu(std::move(menu), at);
 }
 
 void ListView::select_typed(const KeyEvent& e) {

@@ -103,6 +103,9 @@ class ListView : public View {
 
   // Whether a key asks for the context menu: Shift-F10 or the menu key.
   static bool asks_for_menu(const KeyEvent& e);
+  // Whether a key asks for the columns menu: Control-Shift-F10 or
+  // Control and the menu key.
+  static bool asks_for_columns_menu(const KeyEvent& e);
 
  private:
   enum class Press { kNone, kScroller, kHeader, kRows };
@@ -114,6 +117,10 @@ class ListView : public View {
   // Shift-F10 or the menu key: the menu of the first selected row (of the
   // list when none is), at the row.
   void open_row_menu_from_keys();
+  // Control-Shift-F10: what the header does for the mouse, by keys. A sort
+  // item for each shown column, then moving, widening and narrowing the
+  // sort column (the first shown column when none sorts).
+  void open_columns_menu_from_keys();
   void select_typed(const KeyEvent& e);
   void start_repeat();
   void stop_repeat();

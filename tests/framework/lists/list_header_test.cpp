@@ -1,6 +1,7 @@
 // The column header of a multi-column list, driven by the pointer: edges
 // and resizing within the limits, sorting by a click, the header menu that
-// moves columns (and its dimming around fixed columns); the column layout
+// moves columns (and its dimming around fixed columns), the columns menu
+// the keyboard opens; the column layout
 // record written and read back, and damaged records refused.
 //
 // [SECTION] The layout record
@@ -177,6 +178,63 @@ TEST_F(HeaderTest, ChoosingAMoveChangesTheDisplayOrder) {
   menu_on(1);
   window->current_menu->choose(0);
   EXPECT_EQ(header().display_order(), (std::vector<uint8_t>{0, 1, 2, 3}));
+}
+
+// The columns menu gives the keyboard what the header gives the pointer:
+// Control-Shift-F10 or Control and the menu key open it on the focused
+// list; its items sort by a column and move, widen and narrow the sort
+// column.
+TEST_F(HeaderTest, TheColumnsMenuSortsMovesAndSizesByKeys) {
+  constexpr uint32_t kControl = 0x01, kShift = 0x08;
+  for (auto [key_code, modifiers] : {std::pair<Key, uint32_t>{Key::kF10, kControl | kShift}, {Key::kMenu, kControl}}) {
+    if (window->current_menu) window->current_menu->dismiss();
+    make();
+    sorts.clear();
+    key(key_code, modifiers);
+    ASSERT_TRUE(window->current_menu && window->current_menu->is_open());
+    const auto& items = open_menu_items();
+    ASSERT_EQ(items.size(), 8u);  // three titled columns, a line, four changes
+    EXPECT_EQ(items[0].title, "Sort by Name");
+    EXPECT_TRUE(items[0].flags & kMenuItemChecked);
+    EXPECT_EQ(items[1].title, "Sort by Size");
+    EXPECT_FALSE(items[1].flags & kMenuItemChecked);
+    EXPECT_EQ(items[2].title, "Sort by Kind");
+    EXPECT_EQ(items[4].title, "Move \"Name\" Left");
+    EXPECT_TRUE(items[4].flags & kMenuItemDisabled);  // the fixed icon column is on its left
+    EXPECT_EQ(items[5].title, "Move \"Name\" Right");
+    EXPECT_FALSE(items[5].flags & kMenuItemDisabled);
+    window->current_menu->choose(2);  // Sort by Kind
+    EXPECT_EQ(sorts, (std::vector<std::pair<int, int>>{{1, 3}}));
+    EXPECT_EQ(header().sort_column(), 3);
+  }
+  // The changes apply to the sort column, now Kind (100 wide, 40 to 300).
+  struct Case {
+    size_t item;
+    int32_t width;
+    std::vector<uint8_t> order;
+  } cases[] = {
+      {6, 120, {0, 1, 2, 3}},  // Widen
+      {7, 100, {0, 1, 2, 3}},  // Narrow
+      {4, 100, {0, 1, 3, 2}},  // Move Left
+      {5, 100, {0, 1, 2, 3}},  // Move Right
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    key(Key::kF10, kControl | kShift);
+    ASSERT_TRUE(window->current_menu && window->current_menu->is_open());
+    window->current_menu->choose(c.item);
+    EXPECT_EQ(header().column(3).width, c.width);
+    EXPECT_EQ(header().display_order(), c.order);
+  }
+  // Narrowed to its least, the item dims.
+  header().set_width(3, 40);
+  key(Key::kF10, kControl | kShift);
+  ASSERT_TRUE(window->current_menu && window->current_menu->is_open());
+  EXPECT_TRUE(open_menu_items()[7].flags & kMenuItemDisabled);
+  window->current_menu->dismiss();
+  // Shift-F10 alone is the rows' menu, not this one.
+  key(Key::kF10, kShift);
+  EXPECT_FALSE(window->current_menu && window->current_menu->is_open() && open_menu_items().size() == 8u);
 }
 
 TEST_F(HeaderTest, NoColumnIsMovedPastAFixedOne) {
