@@ -133,7 +133,9 @@ TEST(CliAgreement, TheSameRequestFindsTheSameItems) {
       d.name = &name;
       ASSERT_TRUE(catalog_item(catalog.get(), item, &d));
       std::string shown = d.name_encoding == 1 ? name.str() : cp1252_to_utf8(name.view());
-      EXPECT_NE(text.find(shown + "\t"), std::string::npos) << c.words << ": " << shown << "\n" << text;
+      bool listed = text.find("/" + shown + "\t") != std::string::npos ||
+                    text.find("/" + shown + "/\t") != std::string::npos;  // a folder ends in "/"
+      EXPECT_TRUE(listed) << c.words << ": " << shown << "\n" << text;
     }
   }
 }
