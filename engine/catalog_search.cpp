@@ -1,5 +1,7 @@
 // The catalog search: one pass over the item index, rejecting most items by
-// their name signature before their records are read.
+// their name signature before their records are read. Every name is matched
+// by its text (engine/search_text.h), so a query finds the same names
+// whichever encoding it comes in.
 #include "engine/catalog_search.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 
 #include "engine/catalog_record.h"
 #include "engine/name_signature.h"
+#include "engine/search_text.h"
 #include "services/case_fold.h"
 #include "services/encoding.h"
 #include "services/error.h"
@@ -39,17 +42,20 @@ bool contains_ignoring_case(std::string_view whole, std::string_view part) {
 
 namespace {
 
-// A word lowered once, matched against names through the lower-case table.
+uint8_t search_fold(char c) { return kSearchFoldBytes[static_cast<uint8_t>(c)]; }
+
+// A word folded once, matched against names of encoding 0 through the
+// search's folding table.
 struct LoweredWord {
   std::string text;
   explicit LoweredWord(std::string_view word) : text(word) {
-    for (char& ch : text) ch = static_cast<char>(lower_byte(ch));
+    for (char& ch : text) ch = static_cast<char>(search_fold(ch));
     if (text.empty()) return;
     // The first two letters with bit 5 set (one when the word has one).
     first_or_ = static_cast<unsigned char>(text[0]) | 0x20;
     second_or_ = static_cast<unsigned char>(text.size() > 1 ? text[1] : text[0]) | 0x20;
     for (unsigned b = 0; b < 256; ++b) {
-      char lowered = static_cast<char>(lower_byte(static_cast<char>(b)));
+      char lowered = static_cast<char>(search_fold(static_cast<char>(b)));
       if ((lowered == text[0] && (b | 0x20) != first_or_) ||
           (text.size() > 1 && lowered == text[1] && (b | 0x20) != second_or_))
         every_position_ = true;
@@ -97,7 +103,7 @@ struct LoweredWord {
  private:
   bool matches_at(std::string_view name, size_t at) const {
     for (size_t k = 0; k < text.size(); ++k)
-      if (static_cast<char>(lower_byte(name[at + k])) != text[k]) return false;
+      if (static_cast<char>(search_fold(name[at + k])) != text[k]) return false;
     return true;
   }
   unsigned char first_or_ = 0;
@@ -121,22 +127,17 @@ struct Range {
 // One word (or the whole phrase) of a query, ready for names of either
 // encoding.
 struct QueryWord {
-  std::optional<LoweredWord> cp1252;  // none when the word has a character Windows-1252 lacks
-  std::string folded;                 // folded UTF-8
-  bool found_in_raw(const std::string& folded_name) const {
-    return !folded.empty() && folded_name.find(folded) != std::string::npos;
+  std::optional<LoweredWord> cp1252;  // none when no name of encoding 0 can hold the word
+  SearchUnits units;
+  bool found_in_raw(const SearchUnits& name_units) const {
+    return !units.empty() && name_units.find(units) != SearchUnits::npos;
   }
 };
 
 QueryWord query_word(std::string_view word, uint16_t encoding) {
   QueryWord q;
-  if (encoding == 1) {
-    if (std::optional<std::string> narrow = utf8_to_cp1252(word)) q.cp1252.emplace(*narrow);
-    q.folded = fold_utf8(word);
-  } else {
-    q.cp1252.emplace(word);
-    q.folded = fold_utf8(cp1252_to_utf8(word));
-  }
+  q.units = search_units(word, encoding);
+  if (std::optional<std::string> narrow = search_units_cp1252(q.units)) q.cp1252.emplace(*narrow);
   return q;
 }
 
@@ -226,9 +227,9 @@ std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
     std::string_view name = r.name();
     if (r.encoding() == 1) {
       if (!may_raw) return false;
-      std::string folded_name = fold_utf8(name);
+      SearchUnits name_units = search_units(name, 1);
       for (const QueryWord& word : words)
-        if (!word.found_in_raw(folded_name)) return false;
+        if (!word.found_in_raw(name_units)) return false;
       return true;
     }
     if (!may_narrow) return false;

@@ -7,19 +7,12 @@
 #include "framework/loop/event_loop.h"
 #include "services/folder_lock.h"
 #include "services/text_tables.h"
+#include "services/utf8_cut.h"
 #include "services/volumes.h"
 
 namespace vh {
 
 namespace {
-
-// The length of the longest start of a UTF-8 text of at most `bytes` bytes
-// that ends on a character boundary.
-size_t utf8_cut(std::string_view text, size_t bytes) {
-  if (text.size() <= bytes) return text.size();
-  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
-  return bytes;
-}
 
 size_t character_count(std::string_view text, uint16_t encoding) {
   if (encoding != kEncodingRaw) return text.size();
@@ -31,9 +24,11 @@ size_t character_count(std::string_view text, uint16_t encoding) {
 
 }  // namespace
 
+// A name of raw bytes is cut at 63 characters, never inside one, and keeps
+// its encoding (the caller's).
 std::string catalog_name_for(std::string_view display_name, uint16_t encoding) {
   size_t cut = std::min<size_t>(display_name.size(), 63);
-  if (encoding == kEncodingRaw) cut = utf8_cut(display_name, 63);
+  if (encoding == kEncodingRaw) cut = utf8_prefix_bytes(display_name, 63);
   std::string name(display_name.substr(0, cut));
   size_t colon = name.find(':');
   if (colon != std::string::npos) name[colon] = ' ';

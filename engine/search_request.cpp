@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "services/encoding.h"
+#include "services/utf8_cut.h"
+
 namespace vh {
 namespace {
 
@@ -31,8 +34,17 @@ uint64_t bytes(uint64_t kb) { return kb > UINT64_MAX / 1024 ? UINT64_MAX : kb * 
 
 SearchCriteria search_criteria(const SearchRequest& request) {
   SearchCriteria c;
-  c.name_text.assign(request.name_text);
-  c.name_encoding = request.name_encoding == 1 ? 1 : 0;
+  // A UTF-8 text that Windows-1252 can hold travels as Windows-1252, so that
+  // both forms of a query are cut alike; any other is cut between
+  // characters.
+  std::optional<std::string> narrow;
+  if (request.name_encoding == 1) narrow = utf8_to_cp1252(request.name_text);
+  if (request.name_encoding != 1 || narrow) {
+    c.name_text.assign(narrow ? *narrow : request.name_text);
+  } else {
+    c.name_text.assign(std::string_view(request.name_text).substr(0, utf8_cut(request.name_text, Str255::kCapacity)));
+    c.name_encoding = 1;
+  }
   if (request.phrase) c.options |= kSearchExactPhrase;
   c.type_text.assign(request.type_text);
   if (request.size_min_kb || request.size_max_kb) {

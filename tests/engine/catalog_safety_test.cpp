@@ -407,10 +407,33 @@ TEST(Export, TextIsUtf8Throughout) {
   EXPECT_EQ(text.find('\xE9'), std::string::npos);  // no Windows-1252 byte left
 }
 
+// Long folder names in scripts of two and three bytes a character keep 63
+// characters, never a part of one; a byte that is no character counts as
+// one.
+TEST(CatalogNames, LongNamesKeepSixtyThreeCharacters) {
+  auto times = [](std::string_view piece, size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += piece;
+    return s;
+  };
+  struct Case {
+    std::string display;
+    std::string name;
+  } cases[] = {
+      {times("\xD0\x96", 70), times("\xD0\x96", 63)},                                  // Ж
+      {times("\xE6\x97\xA5", 64), times("\xE6\x97\xA5", 63)},                         // 日
+      {"a" + times("\xF0\x9F\x93\xB7", 70), "a" + times("\xF0\x9F\x93\xB7", 62)},    // four bytes
+      {times("\xD0\x96", 62) + "\xFF\xD0\x96", times("\xD0\x96", 62) + "\xFF"},
+      {times("\xD0\x96", 40), times("\xD0\x96", 40)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(catalog_name_for(c.display, kEncodingRaw), c.name) << c.display;
+}
+
 TEST(CatalogNames, CutOnCharactersAndCountedInCharacters) {
-  // 62 ASCII bytes then a 3-byte character: a 63-byte cut would split it.
-  std::string raw = std::string(62, 'a') + "\xE6\x97\xA5";
-  EXPECT_EQ(catalog_name_for(raw, kEncodingRaw), std::string(62, 'a'));
+  // 62 ASCII characters then two of three bytes: the cut is at 63
+  // characters, whatever their bytes.
+  std::string raw = std::string(62, 'a') + "\xE6\x97\xA5\xE6\x9C\xAC";
+  EXPECT_EQ(catalog_name_for(raw, kEncodingRaw), std::string(62, 'a') + "\xE6\x97\xA5");
   EXPECT_EQ(catalog_name_for(raw, kEncodingCp1252).size(), 63u);
   struct Case {
     const char* name;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 
@@ -183,9 +184,33 @@ TEST(Containment, EdgeCases) {
   EXPECT_TRUE(contains_ignoring_case("abc", "ABC"));
 }
 
-// The oracle: decode every item and apply the criteria literally: names of
-// encoding 0 by Windows-1252 containment, names of encoding 1 by containment
-// of folded UTF-8 texts.
+// A text's units as the search rule states it: each character's simple case
+// folding, and each byte that is no character a unit of its own.
+std::vector<uint32_t> oracle_units(std::string_view text, uint16_t encoding) {
+  std::vector<uint32_t> units;
+  size_t i = 0;
+  while (i < text.size()) {
+    unsigned char b = static_cast<unsigned char>(text[i]);
+    std::optional<uint32_t> cp;
+    if (encoding == 1) {
+      cp = decode_utf8_char(text, i);
+      if (!cp) ++i;
+    } else {
+      ++i;
+      if (cp1252_to_unicode(b) || b == 0) cp = cp1252_to_unicode(b);
+    }
+    units.push_back(cp ? fold_code_point(*cp) : 0x110000 + b);
+  }
+  return units;
+}
+
+bool oracle_contains(std::string_view name, uint16_t name_encoding, std::string_view word, uint16_t word_encoding) {
+  std::vector<uint32_t> n = oracle_units(name, name_encoding), w = oracle_units(word, word_encoding);
+  return !w.empty() && std::search(n.begin(), n.end(), w.begin(), w.end()) != n.end();
+}
+
+// The oracle: decode every item and apply the criteria literally, names
+// matched by their folded text.
 std::vector<uint32_t> brute_force(const Catalog* c, const SearchCriteria& k) {
   std::vector<uint32_t> out;
   Str255 name;
@@ -203,9 +228,6 @@ std::vector<uint32_t> brute_force(const Catalog* c, const SearchCriteria& k) {
     if (a == 0 && b == 0) return true;
     return v >= std::min(a, b) && v <= std::max(a, b);
   };
-  auto as_utf8 = [](std::string_view text, uint16_t encoding) {
-    return encoding == 1 ? std::string(text) : cp1252_to_utf8(text);
-  };
   uint32_t maximum = k.maximum_results ? k.maximum_results : 1000;
   for (uint32_t i = 1; catalog_item(c, i, &d); ++i) {
     if (!in(d.size, k.size_from, k.size_to)) continue;
@@ -213,16 +235,7 @@ std::vector<uint32_t> brute_force(const Catalog* c, const SearchCriteria& k) {
     if (!in(static_cast<uint64_t>(d.created), static_cast<uint64_t>(k.created_from), static_cast<uint64_t>(k.created_to))) continue;
     if (!k.type_text.empty() && !contains_ignoring_case(type.view(), k.type_text.view())) continue;
     bool all = true;
-    for (std::string_view w : words) {
-      if (d.name_encoding == 1) {
-        all = all && fold_utf8(name.view()).find(fold_utf8(as_utf8(w, k.name_encoding))) != std::string::npos;
-      } else if (k.name_encoding == 1) {
-        std::optional<std::string> narrow = utf8_to_cp1252(w);
-        all = all && narrow && contains_ignoring_case(name.view(), *narrow);
-      } else {
-        all = all && contains_ignoring_case(name.view(), w);
-      }
-    }
+    for (std::string_view w : words) all = all && oracle_contains(name.view(), d.name_encoding, w, k.name_encoding);
     if (!all) continue;
     out.push_back(i);
     if (out.size() >= maximum) break;
@@ -395,6 +408,72 @@ TEST(Search, WordsAtEveryOffsetOfLongNames) {
     std::vector<uint32_t> expected = brute_force(c.get(), k);
     EXPECT_FALSE(expected.empty()) << query;
     EXPECT_EQ(catalog_search(c.get(), 0, &k), expected) << query;
+  }
+}
+
+}  // namespace
+}  // namespace vh
+
+namespace vh {
+namespace {
+
+// Every name by its text: letter case by simple case folding beyond the
+// pairs of the lower-case table, characters Windows-1252 lacks finding the
+// Windows-1252 names whose characters fold alike, and bytes that are no
+// character matching only themselves; in catalogs signed either way, for
+// words and for the phrase.
+TEST(Search, EveryNameByItsFoldedText) {
+  CatalogPtr fresh = build_catalog(
+      "Root/\n"
+      "  \x8Aibenik.txt\n"                       // 1 Šibenik.txt (Windows-1252)
+      "  \xC5\xA0ibenik.txt | enc=1\n"            // 2 Šibenik.txt (UTF-8)
+      "  Stra\xDF" "e.doc\n"                       // 3 Straße.doc
+      "  Pak.doc\n"                               // 4
+      "  5 \xB5m.doc\n"                            // 5 5 µm.doc
+      "  ab\xFF" "cd | enc=1\n"                    // 6 ab, an invalid byte, cd
+      "  \xD0\x9F\xD0\xB0\xD0\xBA | enc=1\n"      // 7 Пак
+      "  \x8C" "uvre \x9E" "ena\n");               // 8 Œuvre žena
+  CatalogPtr older = with_raw_byte_signatures(fresh.get());
+  struct Case {
+    const char* query;
+    uint16_t encoding;
+    uint32_t options;
+    std::vector<uint32_t> items;
+  } cases[] = {
+      {"\x9A" "ibenik", 0, 0, {1, 2}},                     // "šibenik" in Windows-1252
+      {"\xC5\xA1ibenik", 1, 0, {1, 2}},                    // and in UTF-8
+      {"\xC5\xA1ibenik.TXT", 1, kSearchExactPhrase, {1, 2}},
+      {"\xE1\xBA\x9E" "e", 1, 0, {3}},                     // "ẞe" finds "ße"
+      {"stra\xE1\xBA\x9E" "e.doc", 1, kSearchExactPhrase, {3}},
+      {"pa\xE2\x84\xAA", 1, 0, {4}},                       // "paK" with the Kelvin sign
+      {"\xC5\xBFtra", 1, 0, {3}},                          // "ſtra"
+      {"\xCE\xBCm", 1, 0, {5}},                            // "μm" finds "µm"
+      {"5 \xCE\x9CM", 1, kSearchExactPhrase, {5}},        // "5 ΜM", capital mu
+      {"\xB5", 0, 0, {5}},
+      {"\xFF", 1, 0, {6}},                                  // the invalid byte itself
+      {"b\xFF" "C", 1, kSearchExactPhrase, {6}},
+      {"\xFF", 0, 0, {}},                                   // "ÿ" is a character, not that byte
+      {"\xD0", 1, 0, {}},                                   // a lone lead byte is not "П"
+      {"\xD0\xBF\xD0\x90", 1, 0, {7}},                    // "пА"
+      {"\x9C" "UVRE \x8E" "ENA", 0, kSearchExactPhrase, {8}},  // "œUVRE ŽENA"
+      {"\xC5\x93uvre \xC5\xBD", 1, 0, {8}},
+  };
+  for (const Case& c : cases) {
+    SearchCriteria k;
+    k.name_text.assign(c.query);
+    k.name_encoding = c.encoding;
+    k.options = c.options;
+    EXPECT_EQ(catalog_search(fresh.get(), 0, &k), c.items) << c.query;
+    EXPECT_EQ(catalog_search(older.get(), 0, &k), c.items) << "written before: " << c.query;
+    EXPECT_EQ(brute_force(fresh.get(), k), c.items) << "oracle: " << c.query;
+    // The same query in the other encoding, when it has one, finds the same.
+    std::optional<std::string> other =
+        c.encoding == 1 ? utf8_to_cp1252(c.query) : std::optional<std::string>(cp1252_to_utf8(c.query));
+    if (!other) continue;
+    k.name_text.assign(*other);
+    k.name_encoding = c.encoding == 1 ? 0 : 1;
+    EXPECT_EQ(catalog_search(fresh.get(), 0, &k), c.items) << "other encoding: " << c.query;
+    EXPECT_EQ(catalog_search(older.get(), 0, &k), c.items) << "other encoding, written before: " << c.query;
   }
 }
 

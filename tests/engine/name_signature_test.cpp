@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/search_text.h"
 #include "services/text_tables.h"
 
 namespace vh {
@@ -31,6 +32,18 @@ TEST(NameSignature, BitsOfTheTable) {
 TEST(NameSignature, AgreesWithLowerCase) {
   for (int c = 0; c < 256; ++c)
     EXPECT_EQ(kSignatureBits[static_cast<size_t>(c)], kSignatureBits[kLowerCase[static_cast<size_t>(c)]]) << c;
+}
+
+// And on the search's folding: bytes whose characters fold alike (Š and š,
+// Ÿ and ÿ) have the same bit, so a name of encoding 0 that holds a word
+// always has every bit of the word's signature.
+TEST(NameSignature, AgreesWithTheSearchFolding) {
+  for (int c = 0; c < 256; ++c)
+    EXPECT_EQ(kSignatureBits[static_cast<size_t>(c)], kSignatureBits[kSearchFoldBytes[static_cast<size_t>(c)]]) << c;
+  EXPECT_EQ(kSearchFoldBytes[0x9A], kSearchFoldBytes[0x8A]);
+  EXPECT_EQ(kSearchFoldBytes[0xFF], kSearchFoldBytes[0x9F]);
+  EXPECT_NE(kSearchFoldBytes[0xD7], kSearchFoldBytes[0xF7]);
+  EXPECT_NE(kSearchFoldBytes[0x81], kSearchFoldBytes[0x8D]);
 }
 
 }  // namespace

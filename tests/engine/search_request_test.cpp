@@ -122,8 +122,13 @@ TEST_F(SearchRequestTest, NamesAndTypesAreCutToWhatTheCriteriaHold) {
   r.type_text = std::string(70, 't');
   SearchCriteria k = search_criteria(r);
   EXPECT_EQ(k.name_text.view(), std::string(255, 'a'));
-  EXPECT_EQ(k.name_encoding, 1);
+  EXPECT_EQ(k.name_encoding, 0);  // Windows-1252 holds it: it travels so, and finds the same names
   EXPECT_EQ(k.options, kSearchExactPhrase);
+  std::string cyrillic;
+  for (int i = 0; i < 200; ++i) cyrillic += "\xD0\x96";  // Ж
+  r.name_text = cyrillic;
+  EXPECT_EQ(search_criteria(r).name_text.view(), cyrillic.substr(0, 254));  // cut between characters
+  EXPECT_EQ(search_criteria(r).name_encoding, 1);
   EXPECT_EQ(k.type_text.view(), std::string(63, 't'));
   EXPECT_EQ(k.maximum_results, 0u);
   r = SearchRequest{};
