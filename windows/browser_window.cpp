@@ -177,7 +177,10 @@ void BrowserWindow::build(const BrowserSettings& settings) {
     };
     return true;
   };
-  list_->sort_changed = [this](int, int) { rebuild_visible(); };
+  list_->sort_changed = [this](int, int column) {
+    rebuild_visible();
+    if (trace) trace("browser sorted by " + list_->header()->column(column).title);
+  };
 
   auto filter = make_text_box({206, 348, 616, 374},
                               follow::kTop | follow::kRight | follow::kBottom, 0, 0);

@@ -100,6 +100,13 @@ wait_line "^info .*img18\.jpg" 3 && echo "browse: End and Shift+F10 reached the 
 focused "File Info" || fail "the Get Info window did not get the keys"
 keys ctrl+w
 focused "$up" || fail "the browser did not get the keys back"
+# The columns menu (Control+Shift+F10): "Sort by Date Modified", the
+# fourth of the sort items.
+mark
+choose ctrl+shift+F10 4 || fail "Control+Shift+F10 opened no columns menu in the browser"
+wait_line "^browser sorted by Date Modified$" 3 && echo "browse: the columns menu sorted the list by keys" ||
+  fail "the columns menu did not sort by Date Modified"
+focused "$up" || fail "the browser did not get the keys back"
 keys ctrl+w
 wait_line "^browser closed$" 3 || fail "Ctrl+W did not close the browser"
 
