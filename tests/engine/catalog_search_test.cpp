@@ -261,6 +261,31 @@ CatalogPtr with_raw_byte_signatures(const Catalog* c) {
   return test::adopt_copy(image);
 }
 
+// A query and the items it finds, in a catalog as written now and in the
+// same catalog as written before names were signed by their folded text;
+// the brute-force oracle agrees.
+struct ScriptCase {
+  const char* query;
+  uint16_t encoding;
+  uint32_t options;
+  std::vector<uint32_t> items;
+};
+
+SearchCriteria criteria_of(const ScriptCase& c) {
+  SearchCriteria k;
+  k.name_text.assign(c.query);
+  k.name_encoding = c.encoding;
+  k.options = c.options;
+  return k;
+}
+
+void expect_found(const Catalog* fresh, const Catalog* older, const ScriptCase& c) {
+  SearchCriteria k = criteria_of(c);
+  EXPECT_EQ(catalog_search(fresh, 0, &k), c.items) << c.query;
+  EXPECT_EQ(catalog_search(older, 0, &k), c.items) << "written before: " << c.query;
+  EXPECT_EQ(brute_force(fresh, k), c.items) << "oracle: " << c.query;
+}
+
 // Names in several scripts, and Latin names with one character Windows-1252
 // lacks, found by their text in new catalogs and in those written before.
 TEST(Search, NamesInEveryScript) {
@@ -275,12 +300,7 @@ TEST(Search, NamesInEveryScript) {
       "  OMEGA.TXT\n"                                                  // 7
       "  \xE1\xBA\x9E" "ER | enc=1\n");                              // 8 ẞER (capital sharp s)
   CatalogPtr older = with_raw_byte_signatures(fresh.get());
-  struct Case {
-    const char* query;
-    uint16_t encoding;
-    uint32_t options;
-    std::vector<uint32_t> items;
-  } cases[] = {
+  const ScriptCase cases[] = {
       {"caf\xE9", 0, 0, {1, 6}},                        // the Windows-1252 query finds both
       {"CAF\xC3\x89", 1, 0, {1, 6}},                     // "CAFÉ" typed as UTF-8
       {"\xCF\x89mega", 1, 0, {2}},                       // "ωmega" finds "Ωmega", not "OMEGA"
@@ -299,15 +319,7 @@ TEST(Search, NamesInEveryScript) {
       {"\xDF" "er", 0, 0, {8}},                          // "ßer" finds "ẞER"
       {"txt", 0, 0, {1, 2, 6, 7}},
   };
-  for (const Case& c : cases) {
-    SearchCriteria k;
-    k.name_text.assign(c.query);
-    k.name_encoding = c.encoding;
-    k.options = c.options;
-    EXPECT_EQ(catalog_search(fresh.get(), 0, &k), c.items) << c.query;
-    EXPECT_EQ(catalog_search(older.get(), 0, &k), c.items) << "written before: " << c.query;
-    EXPECT_EQ(brute_force(fresh.get(), k), c.items) << "oracle: " << c.query;
-  }
+  for (const ScriptCase& c : cases) expect_found(fresh.get(), older.get(), c);
 }
 
 TEST(Search, AgreesWithBruteForceOnRandomCatalogs) {
@@ -434,12 +446,7 @@ TEST(Search, EveryNameByItsFoldedText) {
       "  \xD0\x9F\xD0\xB0\xD0\xBA | enc=1\n"      // 7 Пак
       "  \x8C" "uvre \x9E" "ena\n");               // 8 Œuvre žena
   CatalogPtr older = with_raw_byte_signatures(fresh.get());
-  struct Case {
-    const char* query;
-    uint16_t encoding;
-    uint32_t options;
-    std::vector<uint32_t> items;
-  } cases[] = {
+  const ScriptCase cases[] = {
       {"\x9A" "ibenik", 0, 0, {1, 2}},                     // "šibenik" in Windows-1252
       {"\xC5\xA1ibenik", 1, 0, {1, 2}},                    // and in UTF-8
       {"\xC5\xA1ibenik.TXT", 1, kSearchExactPhrase, {1, 2}},
@@ -458,14 +465,9 @@ TEST(Search, EveryNameByItsFoldedText) {
       {"\x9C" "UVRE \x8E" "ENA", 0, kSearchExactPhrase, {8}},  // "œUVRE ŽENA"
       {"\xC5\x93uvre \xC5\xBD", 1, 0, {8}},
   };
-  for (const Case& c : cases) {
-    SearchCriteria k;
-    k.name_text.assign(c.query);
-    k.name_encoding = c.encoding;
-    k.options = c.options;
-    EXPECT_EQ(catalog_search(fresh.get(), 0, &k), c.items) << c.query;
-    EXPECT_EQ(catalog_search(older.get(), 0, &k), c.items) << "written before: " << c.query;
-    EXPECT_EQ(brute_force(fresh.get(), k), c.items) << "oracle: " << c.query;
+  for (const ScriptCase& c : cases) {
+    expect_found(fresh.get(), older.get(), c);
+    SearchCriteria k = criteria_of(c);
     // The same query in the other encoding, when it has one, finds the same.
     std::optional<std::string> other =
         c.encoding == 1 ? utf8_to_cp1252(c.query) : std::optional<std::string>(cp1252_to_utf8(c.query));
