@@ -79,13 +79,13 @@ CatalogsWindow::CatalogsWindow(WindowLayer& layer, CatalogRows& rows) : layer_(l
   list_->notice = [this](ListNotice kind, int32_t row, Modifiers modifiers) {
     if (kind == ListNotice::kSelectionChanged || kind == ListNotice::kClick) remember_selection();
     if ((kind == ListNotice::kOpen || kind == ListNotice::kEnter) && row >= 0)
-      send_row_command(command::kOpenCatalog, row, modifiers);
+      send_row_command(*window_, command::kOpenCatalog, row, modifiers);
   };
   list_->context_menu = [this](int32_t row, PopupMenu& menu, Modifiers) {
     fill_list_menu(row, menu);
     // The commands carry the clicked row.
     menu.handler = [this, row](PopupMenu*, const Notice& n) {
-      if (n.kind == notice_kind::kClick) send_row_command(n.command, row, n.modifiers);
+      if (n.kind == notice_kind::kClick) send_row_command(*window_, n.command, row, n.modifiers);
     };
     return true;
   };
@@ -118,15 +118,6 @@ void CatalogsWindow::fill_list_menu(int32_t row, PopupMenu& menu) const {
   menu.add_item(command_item(command::kDelete, window_, row));
   menu.add_separator();
   menu.add_item(command_item(command::kExportCatalog, window_, row));
-}
-
-void CatalogsWindow::send_row_command(uint32_t command, int32_t row, uint32_t modifiers) {
-  Notice n;
-  n.command = command;
-  n.kind = 1;
-  n.value = static_cast<uint32_t>(row);
-  n.modifiers = modifiers;
-  window_->notify(n);
 }
 
 void CatalogsWindow::draw_row(int32_t index, uint32_t state, DrawContext& c, const Rect& rect) {

@@ -67,7 +67,6 @@ class CatalogsWindow {
 
  private:
   void draw_row(int32_t row, uint32_t state, DrawContext& c, const Rect& rect);
-  void send_row_command(uint32_t command, int32_t row, uint32_t modifiers);
   void remember_selection();
 
   WindowLayer& layer_;

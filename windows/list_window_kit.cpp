@@ -19,6 +19,15 @@ void draw_row_start(DrawContext& c, const ListView& list, const Rect& row, uint3
   draw_cell_icon(c, list.cell_rect(row, icon_column), icon, small_icons);
 }
 
+void send_row_command(Window& window, uint32_t command, int32_t row, uint32_t modifiers) {
+  Notice n;
+  n.command = command;
+  n.kind = notice_kind::kClick;
+  n.value = static_cast<uint32_t>(row);
+  n.modifiers = modifiers;
+  window.notify(n);
+}
+
 void handle_boxes(WindowLayer& layer, Window& window, std::function<void()> zoom) {
   window.box_handler = [&layer, zoom = std::move(zoom)](Window* w, uint32_t, int which) {
     if (which == 0) zoom();

@@ -40,6 +40,10 @@ void draw_row_start(DrawContext& c, const ListView& list, const Rect& row, uint3
 // The zoom box calls `zoom`; the minimise box minimises the window.
 void handle_boxes(WindowLayer& layer, Window& window, std::function<void()> zoom);
 
+// A row's command (a double click, Enter, a menu item) goes to the window's
+// command handler as a click notice carrying the row.
+void send_row_command(Window& window, uint32_t command, int32_t row, uint32_t modifiers);
+
 // [SECTION] Keeping the selection on the same items
 // `key_of(row)` names the item of a row (std::optional, empty for none) by
 // something that outlives the rows' order (a catalog number, an item

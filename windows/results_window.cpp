@@ -95,15 +95,15 @@ ResultsWindow::ResultsWindow(WindowLayer& layer, CatalogRows& rows) : layer_(lay
   list_->notice = [this](ListNotice kind, int32_t row, Modifiers modifiers) {
     // The path line follows the selection, whatever changed it.
     if (kind == ListNotice::kSelectionChanged || kind == ListNotice::kClick)
-      send_row_command(command::kResultsChoose, list_->rows().first_selected(), modifiers);
+      send_row_command(*window_, command::kResultsChoose, list_->rows().first_selected(), modifiers);
     if ((kind == ListNotice::kOpen || kind == ListNotice::kEnter) && entry_at(row))
-      send_row_command(command::kResultsShowInCatalog, row, modifiers);
+      send_row_command(*window_, command::kResultsShowInCatalog, row, modifiers);
   };
   list_->context_menu = [this](int32_t row, PopupMenu& menu, Modifiers) {
     fill_list_menu(row, menu);
     // The commands carry the clicked row.
     menu.handler = [this, row](PopupMenu*, const Notice& n) {
-      if (n.kind == notice_kind::kClick) send_row_command(n.command, row, n.modifiers);
+      if (n.kind == notice_kind::kClick) send_row_command(*window_, n.command, row, n.modifiers);
     };
     return true;
   };
@@ -154,15 +154,6 @@ void ResultsWindow::fill_list_menu(int32_t row, PopupMenu& menu) const {
   menu.add_item(command_item(command::kResultsOpenReal, window_, row));
   menu.add_separator();
   menu.add_item(command_item(command::kExportList, window_, row));
-}
-
-void ResultsWindow::send_row_command(uint32_t command, int32_t row, uint32_t modifiers) {
-  Notice n;
-  n.command = command;
-  n.kind = 1;
-  n.value = static_cast<uint32_t>(row);
-  n.modifiers = modifiers;
-  window_->notify(n);
 }
 
 // [SECTION] Filling

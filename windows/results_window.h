@@ -93,7 +93,6 @@ class ResultsWindow {
  private:
   class Strip;
   void draw_row(int32_t row, uint32_t state, DrawContext& c, const Rect& rect);
-  void send_row_command(uint32_t command, int32_t row, uint32_t modifiers);
   void set_icon(uint16_t icon);
 
   WindowLayer& layer_;
