@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "framework/controls/typed_text.h"
 #include "framework/lists/list_sort.h"
 #include "services/case_fold.h"
 #include "services/encoding.h"
@@ -57,12 +58,22 @@ void BrowserEntry::make_texts() {
   texts_made = true;
 }
 
-NameFilter::NameFilter(std::string_view typed) : lower_(lower_text(typed.substr(0, BrowserEntries::kMaxFilter))) {
+NameFilter::NameFilter(std::string_view typed, uint16_t encoding) {
+  if (encoding == kEncodingRaw) {
+    folded_utf8_ = fold_utf8(typed.substr(0, characters_prefix(typed, encoding, BrowserEntries::kMaxFilter)));
+    utf8_only_ = true;
+    return;
+  }
+  lower_ = lower_text(typed.substr(0, BrowserEntries::kMaxFilter));
   if (!lower_.empty()) folded_utf8_ = fold_utf8(cp1252_to_utf8(typed.substr(0, BrowserEntries::kMaxFilter)));
 }
 
 bool NameFilter::matches(std::string_view name, uint16_t encoding) const {
-  if (lower_.empty()) return true;
+  if (empty()) return true;
+  if (utf8_only_) {
+    std::string text = encoding == kEncodingRaw ? std::string(name) : cp1252_to_utf8(name);
+    return fold_utf8(text).find(folded_utf8_) != std::string::npos;
+  }
   if (encoding == kEncodingRaw) return fold_utf8(name).find(folded_utf8_) != std::string::npos;
   return contains_lowered(name, lower_);
 }
@@ -111,9 +122,9 @@ void BrowserEntries::clear() {
   visible_.clear();
 }
 
-void BrowserEntries::rebuild(std::string_view filter, int sort_column) {
+void BrowserEntries::rebuild(std::string_view filter, uint16_t filter_encoding, int sort_column) {
   visible_.clear();
-  NameFilter f(filter);
+  NameFilter f(filter, filter_encoding);
   visible_.reserve(all_.size());
   for (size_t i = 0; i < all_.size(); ++i)
     if (f.matches(all_[i].name, all_[i].name_encoding)) visible_.push_back(static_cast<uint32_t>(i));

@@ -44,18 +44,20 @@ struct BrowserEntry {
   void make_texts();
 };
 
-// The filter as typed (Windows-1252), prepared once for many names: letter
-// case is ignored and accents are kept; names of encoding 1 are matched by
+// The filter as typed (Windows-1252, or UTF-8 with encoding 1), prepared
+// once for many names: letter case is ignored and accents are kept; names
+// of encoding 1, and every name for a filter of encoding 1, are matched by
 // their UTF-8 text with Unicode case folding.
 class NameFilter {
  public:
-  explicit NameFilter(std::string_view typed);
-  bool empty() const { return lower_.empty(); }
+  explicit NameFilter(std::string_view typed, uint16_t encoding = 0);
+  bool empty() const { return lower_.empty() && folded_utf8_.empty(); }
   bool matches(std::string_view name, uint16_t encoding) const;
 
  private:
   std::string lower_;        // through the lower-case table
   std::string folded_utf8_;  // for names of encoding 1
+  bool utf8_only_ = false;   // the filter has characters Windows-1252 lacks
 };
 
 class BrowserEntries {
@@ -69,7 +71,7 @@ class BrowserEntries {
   void clear();
 
   // Rebuilds the visible entries from the filter text and the sort column.
-  void rebuild(std::string_view filter, int sort_column);
+  void rebuild(std::string_view filter, uint16_t filter_encoding, int sort_column);
 
   size_t count() const { return all_.size(); }
   size_t visible_count() const { return visible_.size(); }

@@ -8,6 +8,7 @@
 #include "windows/command_items.h"
 #include "windows/command_numbers.h"
 #include "windows/list_window_kit.h"
+#include "framework/controls/typed_text.h"
 #include "framework/windows/popup_menu.h"
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
@@ -92,7 +93,13 @@ bool navigates(Key code) {
 
 // Whether a key press types a character (a modifier, a function key or
 // Delete alone types nothing and must not open an empty filter box).
-bool types_text(const KeyEvent& e) { return e.character >= 0x20 && e.character != 0x7F && e.character <= 0xFF; }
+// A character of any script (the controls type nothing).
+bool types_text(const KeyEvent& e) {
+  if (e.typed) return e.typed >= 0x20 && e.typed != 0x7F && !(e.typed >= 0x80 && e.typed < 0xA0);
+  return e.character >= 0x20 && e.character != 0x7F && e.character <= 0xFF;
+}
+
+size_t filter_length(const TextBox& box) { return character_count(box.text(), box.encoding()); }
 
 }  // namespace
 
@@ -250,7 +257,8 @@ void BrowserWindow::rebuild_visible() {
       },
       [&] {
         applied_filter_ = filter_->visible() ? filter_->text() : std::string{};
-        entries_.rebuild(applied_filter_, sort);
+        applied_filter_encoding_ = filter_->visible() ? filter_->encoding() : 0;
+        entries_.rebuild(applied_filter_, applied_filter_encoding_, sort);
         return static_cast<int32_t>(entries_.visible_count());
       },
       [this](uint32_t item) { return entries_.row_of(item); });
@@ -554,10 +562,14 @@ void BrowserWindow::show_filter(bool show) {
 }
 
 void BrowserWindow::filter_edited() {
-  if (!filter_->visible() || filter_->text() == applied_filter_) return;
+  if (!filter_->visible() || (filter_->text() == applied_filter_ && filter_->encoding() == applied_filter_encoding_))
+    return;
   // Pasted text keeps to the filter's length too.
-  if (filter_->text().size() > BrowserEntries::kMaxFilter)
-    filter_->set_text(std::string_view(filter_->text()).substr(0, BrowserEntries::kMaxFilter));
+  if (filter_length(*filter_) > BrowserEntries::kMaxFilter) {
+    std::string_view t = filter_->text();
+    filter_->set_text(t.substr(0, characters_prefix(t, filter_->encoding(), BrowserEntries::kMaxFilter)),
+                      filter_->encoding());
+  }
   if (filter_->text().empty()) show_filter(false);
   rebuild_visible();
 }
@@ -572,7 +584,7 @@ bool BrowserWindow::key(const KeyEvent& e) {
   const bool repeat = e.modifiers.has(Mod::kAutoRepeat);
   if (filter_->visible() && root_->focused() == filter_) {
     // The filter holds at most 256 characters: more typing is dropped.
-    if (types_text(e) && filter_->text().size() >= BrowserEntries::kMaxFilter &&
+    if (types_text(e) && filter_length(*filter_) >= BrowserEntries::kMaxFilter &&
         filter_->engine.selection_start() == filter_->engine.selection_end())
       return true;
     if (repeat) filter_->key_repeat(e);

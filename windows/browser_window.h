@@ -150,6 +150,7 @@ class BrowserWindow {
   std::optional<uint32_t> folder_;
   // The filter text the visible entries were last built with.
   std::string applied_filter_;
+  uint16_t applied_filter_encoding_ = 0;
   // The folders of the path menu, the shown one first.
   std::vector<uint32_t> path_items_;
   // Item numbers and names of the tree's nodes, by node.

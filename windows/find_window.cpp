@@ -106,10 +106,14 @@ SearchRequest FindWindow::request() {
   SearchRequest r;
   if (!full_) {
     r.name_text = name_text();
+    r.name_encoding = name_encoding();
     return r;
   }
   auto ticked = [this](const char* id) { return tick_box(id_of(id))->state() == kTickTicked; };
-  if (ticked("tknm")) r.name_text = name_text();
+  if (ticked("tknm")) {
+    r.name_text = name_text();
+    r.name_encoding = name_encoding();
+  }
   r.phrase = ticked("exct");
   if (ticked("tktp")) r.type_text = text_box(four_cc("type"))->text();
   if (ticked("tksz")) {
@@ -171,10 +175,12 @@ const std::string& FindWindow::name_text() const {
   return static_cast<TextBox*>(full_ ? nam2_ : nam1_)->text();
 }
 
+uint16_t FindWindow::name_encoding() const { return static_cast<TextBox*>(full_ ? nam2_ : nam1_)->encoding(); }
+
 void FindWindow::switch_panels() {
   auto* from = static_cast<TextBox*>(full_ ? nam2_ : nam1_);
   auto* to = static_cast<TextBox*>(full_ ? nam1_ : nam2_);
-  to->set_text(from->text());
+  to->set_text(from->text(), from->encoding());
   full_ = !full_;
   set_view_state(less_, view_flag::kVisible, full_ ? 0 : view_flag::kVisible);
   set_view_state(more_, view_flag::kVisible, full_ ? view_flag::kVisible : 0);

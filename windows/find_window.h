@@ -43,8 +43,10 @@ class FindWindow {
   bool full_panel() const { return full_; }
   // The catalog to find in; none for every catalog.
   std::optional<uint16_t> catalog() const { return catalog_; }
-  // The name typed in the panel shown.
+  // The name typed in the panel shown, in its encoding (0 Windows-1252,
+  // 1 UTF-8).
   const std::string& name_text() const;
+  uint16_t name_encoding() const;
   // The search request of what the panel shown says: the small panel gives
   // the name alone; the full one each ticked part. Sizes are read in KB; a
   // size or date box without a number leaves its end open. Each date box of

@@ -5,6 +5,7 @@
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
 #include "framework/controls/text_box.h"
+#include "framework/controls/typed_text.h"
 #include "services/encoding.h"
 
 namespace vh {
@@ -31,10 +32,11 @@ RenameDialog open_rename_dialog(WindowLayer& layer, const CatalogRow& row) {
   auto name = make_label({60, 30, 510, 46}, creation::kVisible, "");
   name->set_name(row.name, row.name_encoding);
   root->adopt(std::move(name));
-  // A raw-bytes name is edited as the Windows-1252 text nearest to it.
-  d.shown = row.name_encoding == kEncodingRaw ? utf8_to_cp1252_replacing(row.name, '?') : row.name;
+  // The name is edited as it is, in its own encoding.
   auto text = make_text_box({55, 50, 350, 76}, creation::kVisible, 0, 0);
-  text->set_text(d.shown);
+  text->set_text(row.name, row.name_encoding);
+  d.shown = text->text();
+  d.shown_encoding = text->encoding();
   text->select(0, d.shown.size());
   d.text = text.get();
   View* box = root->adopt(std::move(text));
@@ -50,9 +52,11 @@ RenameDialog open_rename_dialog(WindowLayer& layer, const CatalogRow& row) {
 }
 
 StoredName rename_dialog_name(const RenameDialog& dialog, const CatalogRow& row) {
-  std::string text = dialog.text->text().substr(0, kMaxName);
-  if (text == dialog.shown) return {row.name, row.name_encoding};
-  return {text, kEncodingCp1252};
+  const std::string& full = dialog.text->text();
+  uint16_t encoding = dialog.text->encoding();
+  if (full == dialog.shown && encoding == dialog.shown_encoding) return {row.name, row.name_encoding};
+  // At most 255 bytes, cut between characters.
+  return {full.substr(0, prefix_within(full, encoding, kMaxName)), encoding};
 }
 
 }  // namespace vh

@@ -24,6 +24,7 @@ struct RenameDialog {
   TextBox* text = nullptr;
   uint16_t catalog = 0;  // the row's catalog number
   std::string shown;     // what the text box held at first
+  uint16_t shown_encoding = 0;  // and its encoding
   uint16_t encoding = 0; // the row's name encoding then
 };
 
@@ -31,10 +32,11 @@ struct RenameDialog {
 // text box, which has the keyboard focus.
 RenameDialog open_rename_dialog(WindowLayer& layer, const CatalogRow& row);
 
-// The name the dialog asks for, at most 255 characters, and its encoding:
-// the row's own name and encoding when the text was left as it was shown
-// (a name the text box could not show exactly is kept exactly), else the
-// text box's Windows-1252.
+// The name the dialog asks for, at most 255 bytes cut between characters,
+// and its encoding: the row's own name and encoding when the text was left
+// as it was shown (a name with malformed bytes is kept exactly), else the
+// text box's text in its encoding (UTF-8 once a character Windows-1252
+// lacks is in it).
 StoredName rename_dialog_name(const RenameDialog& dialog, const CatalogRow& row);
 
 }  // namespace vh

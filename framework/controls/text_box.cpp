@@ -5,6 +5,7 @@
 
 #include "framework/windows/window.h"
 #include "framework/views/controls.h"
+#include "framework/views/name_text.h"
 #include "framework/views/pictures.h"
 #include "framework/views/resource_container.h"
 #include "services/appearance.h"
@@ -41,8 +42,9 @@ int32_t TextBox::first_baseline_top() const {
   return area.top;
 }
 
-void TextBox::set_text(std::string_view text) {
-  engine.set_text(text);
+void TextBox::set_text(std::string_view text, uint16_t encoding) {
+  engine.set_text(text, encoding);
+  composition_.clear();
   first_line_ = 0;
   scroll_x_ = 0;
   scroll_caret_into_view();
@@ -94,42 +96,64 @@ void TextBox::draw(DrawContext& c, const Rect&, uint32_t) {
   }
   DrawStateGuard guard(c);
   c.narrow_clip(inside);
-  Font f = font();
-  Rect area = text_area();
-  int32_t lh = line_height_px();
-  Colour ink = theme_colour(usable ? kTextBoxText : kDimmedText);
-  Colour selected_ink = theme_colour(kTextSelectionText);
-  bool show_selection = focused && engine.selectable() && engine.has_selection();
-  size_t s0 = engine.selection_start(), s1 = engine.selection_end();
-  std::string_view text = engine.text();
+  bool show_selection = focused && engine.selectable() && engine.has_selection() && composition_.empty();
   int32_t top = first_baseline_top();
-  for (size_t line = first_line_; line < engine.line_count() && top < inside.bottom; ++line, top += lh) {
-    size_t start = engine.line_start(line), end = engine.line_end(line);
-    int32_t x0 = area.left - scroll_x_;
-    auto x_at = [&](size_t p) { return x0 + measure_text(f, text.substr(start, p - start)); };
-    size_t a = std::clamp(s0, start, end), b = std::clamp(s1, start, end);
-    bool lit = show_selection && (a < b || (s0 <= end && s1 > end));
-    if (!lit) {
-      draw_text_run(c, f, x0, top, &inside, text.substr(start, end - start), ink);
-      continue;
-    }
-    // A selection running on past the line's end shows a little beyond it.
-    int32_t right = s1 > end ? x_at(end) + 4 : x_at(b);
-    c.set_theme_colour(kTextSelection);
-    c.fill_rect({x_at(a), top, right, top + lh});
-    draw_text_run(c, f, x0, top, &inside, text.substr(start, a - start), ink);
-    draw_text_run(c, f, x_at(a), top, &inside, text.substr(a, b - a), selected_ink);
-    draw_text_run(c, f, x_at(b), top, &inside, text.substr(b, end - b), ink);
-  }
-  if (focused && engine.editable() && !engine.has_selection()) {
+  for (size_t line = first_line_; line < engine.line_count() && top < inside.bottom; ++line, top += line_height_px())
+    draw_line(c, line, top, inside, show_selection);
+  if (focused && engine.editable() && !engine.has_selection() && composition_.empty()) {
     size_t line = engine.line_of(engine.caret());
     if (line >= first_line_ && line < first_line_ + visible_lines()) {
-      int32_t x = area.left - scroll_x_ + engine.x_of(engine.caret(), f);
+      int32_t lh = line_height_px();
+      int32_t x = text_area().left - scroll_x_ + engine.x_of(engine.caret(), font());
       int32_t y = first_baseline_top() + static_cast<int32_t>(line - first_line_) * lh;
       c.set_theme_colour(kTextBoxText);
       c.fill_rect({x, y, x + 1, y + lh});
     }
   }
+}
+
+// One line: the selection lit, and an input method's composition, underlined,
+// in place of the selection (or at the caret) while it lasts.
+void TextBox::draw_line(DrawContext& c, size_t line, int32_t top, const Rect& inside, bool show_selection) {
+  using namespace theme;
+  bool usable = enabled() && window_shown();
+  Font f = font();
+  int32_t lh = line_height_px();
+  Colour ink = theme_colour(usable ? kTextBoxText : kDimmedText);
+  uint16_t enc = engine.encoding();
+  std::string_view text = engine.text();
+  size_t start = engine.line_start(line), end = engine.line_end(line);
+  size_t s0 = engine.selection_start(), s1 = engine.selection_end();
+  int32_t x0 = text_area().left - scroll_x_;
+  auto x_at = [&](size_t p) { return x0 + measure_name(f, text.substr(start, p - start), enc); };
+  auto run = [&](int32_t x, size_t a, size_t b, Colour colour) {
+    draw_name(c, f, x, top, &inside, text.substr(a, b - a), enc, colour);
+  };
+  if (!composition_.empty() && engine.line_of(s0) == line) {
+    size_t after = std::min(std::max(s1, s0), end);
+    int32_t x = x_at(s0);
+    int32_t w = measure_name(f, composition_, kNameRawBytes);
+    run(x0, start, s0, ink);
+    draw_name(c, f, x, top, &inside, composition_, kNameRawBytes, ink);
+    c.set_theme_colour(kTextBoxText);
+    c.fill_rect({x, top + lh - 1, x + w, top + lh});
+    c.fill_rect({x + w, top, x + w + 1, top + lh});  // the caret after it
+    run(x + w, after, end, ink);
+    return;
+  }
+  size_t a = std::clamp(s0, start, end), b = std::clamp(s1, start, end);
+  bool lit = show_selection && (a < b || (s0 <= end && s1 > end));
+  if (!lit) {
+    run(x0, start, end, ink);
+    return;
+  }
+  // A selection running on past the line's end shows a little beyond it.
+  int32_t right = s1 > end ? x_at(end) + 4 : x_at(b);
+  c.set_theme_colour(kTextSelection);
+  c.fill_rect({x_at(a), top, right, top + lh});
+  run(x0, start, a, ink);
+  run(x_at(a), a, b, theme_colour(kTextSelectionText));
+  run(x_at(b), b, end, ink);
 }
 
 void TextBox::bounds_changed(const Rect&, const Rect&) { scroll_caret_into_view(); }
@@ -215,6 +239,12 @@ void TextBox::user_changed() {
 
 void TextBox::key_down(const KeyEvent& e) {
   if (!enabled()) return;
+  if (e.composition) {
+    if (!engine.editable() || *e.composition == composition_) return;
+    composition_ = *e.composition;
+    invalidate();
+    return;
+  }
   bool plain = !e.modifiers.has(Mod::kControl) && !e.modifiers.has(Mod::kCommand) && !e.modifiers.has(Mod::kShift);
   if (plain && (e.code == Key::kReturn || e.code == Key::kKeypadEnter)) {
     uint8_t o = engine.options();
@@ -232,9 +262,12 @@ void TextBox::key_down(const KeyEvent& e) {
   TextClipboard clipboard;
   if (Window* w = window()) {
     WindowLayer* layer = &w->layer();
-    clipboard.put = [layer](std::string_view t) { layer->put_clipboard(t); };
-    clipboard.get = [layer] { return layer->get_clipboard(); };
+    clipboard.put = [layer](std::string_view t) { layer->put_clipboard_utf8(t); };
+    clipboard.get = [layer] { return layer->get_clipboard_utf8(); };
   }
+  // Whatever the input method commits replaces its composition.
+  if (e.typed) composition_.clear();
+  engine.set_one_line(visible_lines() == 1);
   TextEngine::Result r = engine.key(e, font(), clipboard);
   if (!r.handled && !r.changed) return;
   scroll_caret_into_view();
@@ -260,7 +293,8 @@ bool TextBox::drop(const MouseEvent& e) {
   if (!accepts(e)) return false;
   size_t at = position_at(e.x, e.y);
   engine.select(at, at);
-  engine.replace_selection(*e.drag_data->text());
+  engine.set_one_line(visible_lines() == 1);
+  engine.insert_outside_text(*e.drag_data->text());
   scroll_caret_into_view();
   invalidate();
   user_changed();

@@ -10,8 +10,10 @@
 // Notices: kind 3 on the first change since the application cleared view
 // flag 0x1000 (with text option 0x08), kind 7 for Return or keypad Enter
 // (option 0x10) or keypad Enter alone (0x20). Typed text arrives as key
-// downs carrying the character the user's layout typed (platform.h), so
-// every Windows-1252 character can be typed on any keyboard.
+// downs carrying the character the user's layout or input method typed
+// (platform.h), in any script; the text is kept in its encoding as the
+// engine says. While an input method composes, its text shows underlined
+// at the caret; the committed text replaces it.
 //
 // The frame is the appearance's scroller frame (slots 85-87: dimmed,
 // focused, at rest) with the inside 3 pixels in, or a plain one.
@@ -36,9 +38,14 @@ class TextBox : public View {
   TextEngine engine;
   uint32_t scroller_options = kScrollerOptionsAlways;
 
-  // Set by the application: no notice, view flag 0x1000 unchanged.
-  void set_text(std::string_view text);
+  // Set by the application: no notice, view flag 0x1000 unchanged. The
+  // text is in its encoding (0 Windows-1252, 1 UTF-8), as names are.
+  void set_text(std::string_view text, uint16_t encoding = 0);
   const std::string& text() const { return engine.text(); }
+  uint16_t encoding() const { return engine.encoding(); }
+  std::string text_utf8() const { return engine.text_utf8(); }
+  // What an input method is composing (UTF-8), empty when nothing is.
+  const std::string& composition() const { return composition_; }
   void select(size_t start, size_t end);
   // Editable clears options 0x01 and 0x02; read-only sets 0x01.
   void set_editable(bool editable);
@@ -71,6 +78,7 @@ class TextBox : public View {
   int32_t first_baseline_top() const;
   size_t position_at(int32_t x, int32_t y) const;
   void scroll_caret_into_view();
+  void draw_line(DrawContext& c, size_t line, int32_t top, const Rect& inside, bool show_selection);
   // After the user changed the text: flag 0x1000 and the changed notice.
   void user_changed();
   void set_cursor(Cursor cursor);
@@ -79,6 +87,7 @@ class TextBox : public View {
   size_t first_line_ = 0;
   int32_t scroll_x_ = 0;
   bool selecting_ = false;
+  std::string composition_;
 };
 
 std::unique_ptr<TextBox> make_text_box(const Rect& bounds, uint32_t creation_flags, uint32_t command,

@@ -3,30 +3,28 @@
 
 #include <algorithm>
 
+#include "framework/controls/typed_text.h"
+#include "framework/views/name_text.h"
+#include "services/encoding.h"
+
 namespace vh {
 
-bool is_word_character(uint8_t c) {
-  if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') return true;
-  // Windows-1252 letters: the accented block less the two signs in it, and
-  // the letters scattered through 0x80-0xBF.
-  if (c >= 0xC0) return c != 0xD7 && c != 0xF7;
-  switch (c) {
-    case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
-    case 0xAA: case 0xB5: case 0xBA:
-      return true;
-    default:
-      return false;
-  }
-}
+bool is_word_character(uint8_t c) { return is_word_code_point(cp1252_to_unicode(c)); }
 
 namespace {
 bool printable(uint16_t c) { return c >= 0x20 && c <= 0xFF && c != 0x7F; }
+// Every character but the controls (C0, DEL, C1) and surrogates.
+bool printable_code_point(uint32_t c) {
+  return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) && !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF;
+}
 }  // namespace
 
 // [SECTION] Text, options and selection
 
-void TextEngine::set_text(std::string_view text) {
-  text_.assign(text);
+void TextEngine::set_text(std::string_view text, uint16_t encoding) {
+  TypedText t = typed_text(text, encoding);
+  text_ = std::move(t.bytes);
+  encoding_ = t.encoding;
   anchor_ = caret_ = text_.size();
   goal_x_.reset();
   relayout();
@@ -38,6 +36,12 @@ void TextEngine::set_options(uint8_t options) {
   options_ = options;
   if (!selectable()) anchor_ = caret_;
 }
+
+std::string TextEngine::text_utf8() const { return typed_text_utf8(text_, encoding_); }
+
+size_t TextEngine::next(size_t position) const { return next_character(text_, encoding_, position); }
+size_t TextEngine::previous(size_t position) const { return previous_character(text_, encoding_, position); }
+bool TextEngine::word(size_t position) const { return is_word_code_point(character_at(text_, encoding_, position)); }
 
 std::string_view TextEngine::selected_text() const {
   return std::string_view(text_).substr(selection_start(), selection_end() - selection_start());
@@ -64,59 +68,77 @@ size_t TextEngine::line_of(size_t position) const {
   return static_cast<size_t>(it - line_starts_.begin()) - 1;
 }
 
-void TextEngine::replace_selection(std::string_view with) {
-  size_t start = selection_start();
-  text_.replace(start, selection_end() - start, with);
-  anchor_ = caret_ = start + with.size();
+void TextEngine::replace_selection(std::string_view with, uint16_t encoding) {
+  size_t start = selection_start(), end = selection_end();
+  if (encoding_ == 0 && encoding == 0) {
+    text_.replace(start, end - start, with);
+    anchor_ = caret_ = start + with.size();
+  } else {
+    // Through UTF-8, then back to the form the new text is kept in.
+    std::string before = typed_text_utf8(std::string_view(text_).substr(0, start), encoding_);
+    std::string utf8 = before + typed_text_utf8(with, encoding);
+    size_t caret = utf8.size();
+    utf8 += typed_text_utf8(std::string_view(text_).substr(end), encoding_);
+    TypedText kept = typed_text_from_utf8(utf8);
+    if (kept.encoding == 0) caret = utf8_to_cp1252(std::string_view(utf8).substr(0, caret))->size();
+    text_ = std::move(kept.bytes);
+    encoding_ = kept.encoding;
+    anchor_ = caret_ = caret;
+  }
   goal_x_.reset();
   relayout();
+}
+
+void TextEngine::insert_outside_text(std::string_view utf8) {
+  std::string valid = valid_utf8(utf8);
+  replace_selection(one_line_ ? one_line(valid) : valid, 1);
 }
 
 // [SECTION] Positions and words
 
 int32_t TextEngine::x_of(size_t position, const Font& font) const {
   size_t start = line_starts_[line_of(position)];
-  return measure_text(font, std::string_view(text_).substr(start, position - start));
+  return measure_name(font, std::string_view(text_).substr(start, position - start), encoding_);
 }
 
 size_t TextEngine::position_at(size_t line, int32_t x, const Font& font) const {
   line = std::min(line, line_starts_.size() - 1);
   size_t start = line_starts_[line], end = line_end(line);
   // The boundary nearest to x: past the middle of a character is after it.
+  std::string_view line_text = std::string_view(text_).substr(start, end - start);
   int32_t left = 0;
-  for (size_t i = start; i < end; ++i) {
-    int32_t w = measure_text(font, std::string_view(text_).substr(i, 1));
-    if (x < left + (w + 1) / 2) return i;
-    left += w;
+  for (size_t i = start; i < end;) {
+    size_t after = next(i);
+    int32_t right = measure_name(font, line_text.substr(0, after - start), encoding_);
+    if (x < left + (right - left + 1) / 2) return i;
+    left = right;
+    i = after;
   }
   return end;
 }
 
 std::pair<size_t, size_t> TextEngine::word_at(size_t position) const {
   position = std::min(position, text_.size());
-  auto word = [&](size_t i) { return is_word_character(static_cast<uint8_t>(text_[i])); };
   // A position between words takes the word before it (a click just past
   // a word's end selects that word).
   size_t at = position;
-  if ((at == text_.size() || !word(at)) && at > 0 && word(at - 1)) --at;
-  if (at >= text_.size() || !word(at)) return {position, std::min(position + (at < text_.size() ? 1 : 0), text_.size())};
+  if ((at == text_.size() || !word(at)) && at > 0 && word(previous(at))) at = previous(at);
+  if (at >= text_.size() || !word(at)) return {position, next(position)};
   size_t start = at, end = at;
-  while (start > 0 && word(start - 1)) --start;
-  while (end < text_.size() && word(end)) ++end;
+  while (start > 0 && word(previous(start))) start = previous(start);
+  while (end < text_.size() && word(end)) end = next(end);
   return {start, end};
 }
 
 size_t TextEngine::word_left(size_t position) const {
-  auto word = [&](size_t i) { return is_word_character(static_cast<uint8_t>(text_[i])); };
-  while (position > 0 && !word(position - 1)) --position;
-  while (position > 0 && word(position - 1)) --position;
+  while (position > 0 && !word(previous(position))) position = previous(position);
+  while (position > 0 && word(previous(position))) position = previous(position);
   return position;
 }
 
 size_t TextEngine::word_right(size_t position) const {
-  auto word = [&](size_t i) { return is_word_character(static_cast<uint8_t>(text_[i])); };
-  while (position < text_.size() && !word(position)) ++position;
-  while (position < text_.size() && word(position)) ++position;
+  while (position < text_.size() && !word(position)) position = next(position);
+  while (position < text_.size() && word(position)) position = next(position);
   return position;
 }
 
@@ -147,8 +169,8 @@ TextEngine::Result TextEngine::key(const KeyEvent& e, const Font& font, const Te
   bool shift = e.modifiers.has(Mod::kShift);
   // Control with Alt is how some keyboards send AltGr: it types.
   bool command = control && !alt;
-  auto change = [&](std::string_view with) {
-    replace_selection(with);
+  auto change = [&](std::string_view with, uint16_t encoding = 0) {
+    replace_selection(with, encoding);
     r.handled = r.changed = true;
   };
 
@@ -159,17 +181,20 @@ TextEngine::Result TextEngine::key(const KeyEvent& e, const Font& font, const Te
       select_all();
       r.handled = true;
     } else if (c == 'c') {
-      if (has_selection() && clipboard.put) clipboard.put(selected_text());
+      if (has_selection() && clipboard.put) clipboard.put(typed_text_utf8(selected_text(), encoding_));
       r.handled = true;
     } else if (editable() && c == 'x') {
       if (has_selection()) {
-        if (clipboard.put) clipboard.put(selected_text());
+        if (clipboard.put) clipboard.put(typed_text_utf8(selected_text(), encoding_));
         change("");
       }
       r.handled = true;
     } else if (editable() && c == 'v') {
       std::optional<std::string> pasted = clipboard.get ? clipboard.get() : std::nullopt;
-      if (pasted && !pasted->empty()) change(*pasted);
+      if (pasted && !pasted->empty()) {
+        insert_outside_text(*pasted);
+        r.changed = true;
+      }
       r.handled = true;
     } else if (editable() && (e.code == Key::kReturn || e.code == Key::kKeypadEnter)) {
       change("\r");
@@ -183,7 +208,7 @@ TextEngine::Result TextEngine::key(const KeyEvent& e, const Font& font, const Te
       r.handled = true;
       if (!has_selection()) {
         if (caret_ == 0) return r;
-        anchor_ = caret_ - 1;
+        anchor_ = previous(caret_);
       }
       change("");
       return r;
@@ -193,7 +218,7 @@ TextEngine::Result TextEngine::key(const KeyEvent& e, const Font& font, const Te
       r.handled = true;
       if (!has_selection()) {
         if (caret_ >= text_.size()) return r;
-        anchor_ = caret_ + 1;
+        anchor_ = next(caret_);
       }
       change("");
       return r;
@@ -218,7 +243,7 @@ TextEngine::Result TextEngine::key(const KeyEvent& e, const Font& font, const Te
       if (control) to = right ? line_end(line_of(caret_)) : line_start(line_of(caret_));
       else if (alt) to = right ? word_right(caret_) : word_left(caret_);
       else if (has_selection() && !shift) to = right ? selection_end() : selection_start();
-      else to = right ? std::min(caret_ + 1, text_.size()) : (caret_ > 0 ? caret_ - 1 : 0);
+      else to = right ? next(caret_) : previous(caret_);
       move_to(to, shift);
       goal_x_.reset();
       r.handled = true;
@@ -245,7 +270,14 @@ TextEngine::Result TextEngine::key(const KeyEvent& e, const Font& font, const Te
     default:
       break;
   }
-  if (printable(e.character) && editable()) {
+  if (!editable()) return r;
+  if (e.typed) {
+    if (printable_code_point(e.typed)) {
+      std::string utf8;
+      append_utf8(utf8, e.typed);
+      change(utf8, 1);
+    }
+  } else if (printable(e.character)) {
     char c = static_cast<char>(e.character);
     change(std::string_view(&c, 1));
   }

@@ -1,6 +1,10 @@
-// The text engine of text boxes: the text (Windows-1252, carriage returns
-// as line ends), the selection with its anchor and caret, the line starts,
-// and what each key does to them. It knows nothing of views: the text box
+// The text engine of text boxes: the text (carriage returns as line ends)
+// in its encoding, the selection with its anchor and caret, the line
+// starts, and what each key does to them. The text is Windows-1252
+// (encoding 0) while every character has a Windows-1252 code and UTF-8
+// (encoding 1) once one has not, as names are (typed_text.h); every edit
+// leaves it in the right one of the two, and positions, moves and
+// deletions go by characters, never into a UTF-8 sequence. It knows nothing of views: the text box
 // draws it, hands it keys and mouse positions and tells the window what
 // changed.
 //
@@ -19,12 +23,15 @@
 //     Left or Right without Shift over a selection go to its start or end.
 //     Moving keys do nothing in a box that is not selectable.
 //   Keypad Enter selects all.
-//   Any other printable character (32-126 and 128-255) replaces the
-//   selection in an editable box. Control with Alt types (that is AltGr on
-//   keyboards that send it so); Control alone never types.
+//   Any other printable character, of any script, replaces the selection
+//   in an editable box. Control with Alt types (that is AltGr on keyboards
+//   that send it so); Control alone never types.
 //
-// Words: runs of letters and digits (Windows-1252 letters with accents
-// count) and the underscore. Alt-Right goes to the end of the word at or
+// The clipboard carries UTF-8. A box of one line takes pasted and dropped
+// line ends as spaces, so the words stay apart.
+//
+// Words: runs of letters and digits (of every script, accents included)
+// and the underscore. Alt-Right goes to the end of the word at or
 // after the caret, Alt-Left to the start of the word before it.
 #pragma once
 
@@ -51,7 +58,8 @@ inline constexpr uint8_t kEnterNotice = 0x10;
 inline constexpr uint8_t kKeypadEnterNotice = 0x20;
 }  // namespace text_option
 
-// Where clipboard text goes and comes from (carriage returns as line ends).
+// Where clipboard text goes and comes from: UTF-8, carriage returns as line
+// ends.
 struct TextClipboard {
   std::function<void(std::string_view)> put;
   std::function<std::optional<std::string>()> get;
@@ -65,8 +73,14 @@ class TextEngine {
     bool changed = false;  // the text changed
   };
 
+  // The text in its encoding (0 Windows-1252, 1 UTF-8).
   const std::string& text() const { return text_; }
-  void set_text(std::string_view text);
+  uint16_t encoding() const { return encoding_; }
+  std::string text_utf8() const;
+  // A text of encoding 1 that Windows-1252 can hold is kept as encoding 0.
+  void set_text(std::string_view text, uint16_t encoding = 0);
+  // Pasted and dropped line ends become spaces (a box of one line).
+  void set_one_line(bool one_line) { one_line_ = one_line; }
   uint8_t options() const { return options_; }
   void set_options(uint8_t options);
   bool editable() const { return !(options_ & (text_option::kReadOnly | text_option::kNotSelectable)); }
@@ -90,8 +104,11 @@ class TextEngine {
   size_t line_end(size_t line) const;
   size_t line_of(size_t position) const;
 
-  // Replaces the selection (editable or not: the caller checks).
-  void replace_selection(std::string_view with);
+  // Replaces the selection with a text in the given encoding (editable or
+  // not: the caller checks).
+  void replace_selection(std::string_view with, uint16_t encoding = 0);
+  // Pasted or dropped UTF-8: line ends as the box takes them.
+  void insert_outside_text(std::string_view utf8);
   // The key rules above. The font measures for Up and Down.
   Result key(const KeyEvent& e, const Font& font, const TextClipboard& clipboard);
 
@@ -105,18 +122,24 @@ class TextEngine {
 
  private:
   void relayout();
+  size_t next(size_t position) const;
+  size_t previous(size_t position) const;
+  bool word(size_t position) const;
   void move_to(size_t position, bool extend);
   // Up and Down keep the column they started from.
   void move_line(int step, bool extend, const Font& font);
 
   std::string text_;
+  uint16_t encoding_ = 0;
+  bool one_line_ = false;
   uint8_t options_ = 0;
   size_t anchor_ = 0, caret_ = 0;
   std::vector<size_t> line_starts_{0};
   std::optional<int32_t> goal_x_;
 };
 
-// Letters (with accents), digits and the underscore of Windows-1252.
+// Letters (with accents), digits and the underscore of Windows-1252
+// (is_word_code_point for one byte).
 bool is_word_character(uint8_t c);
 
 }  // namespace vh

@@ -22,6 +22,7 @@
 #include "framework/views/name_text.h"
 #include "framework/controls/popup_button.h"
 #include "framework/controls/text_box.h"
+#include "framework/controls/typed_text.h"
 #include "services/dropped_data.h"
 #include "services/encoding.h"
 #include "framework/dialogs/file_dialog.h"
@@ -297,10 +298,9 @@ FileDialog::ItemOpener FileDialog::row_opener(int32_t row, uint32_t flags) const
 
 // [SECTION] Typed paths
 
-bool FileDialog::go_to_typed_path(const std::string& text) {
-  if (text.empty() || (text[0] != '/' && text[0] != '~')) return false;
-  // The name box holds Windows-1252; the file system's names are UTF-8.
-  std::string typed = cp1252_to_utf8(text);
+bool FileDialog::go_to_typed_path(const std::string& utf8) {
+  if (utf8.empty() || (utf8[0] != '/' && utf8[0] != '~')) return false;
+  const std::string& typed = utf8;
   bool save_dialog = is_save();
   // The folder it names, or (saving) the folder of the file it names; the
   // home folders of "~" are looked up by the task too.
@@ -319,12 +319,13 @@ bool FileDialog::go_to_typed_path(const std::string& text) {
   load_folder(typed[0] == '/' ? typed : std::string(), std::move(open), [this](FolderLook& look) {
     if (!look.file_name.empty()) {
       StoredName name = name_from_file_system(look.file_name);
-      default_shown_ = name_for_drawing(name.text, name.encoding);
+      TypedText shown = typed_text(name.text, name.encoding);
+      default_shown_ = {shown.bytes, shown.encoding};
       default_stored_ = name;
     }
     if (name_box_) {
-      name_box_->set_text(default_shown_);
-      name_box_->select(0, default_name_selection(default_shown_));
+      name_box_->set_text(default_shown_.text, default_shown_.encoding);
+      name_box_->select(0, default_name_selection(default_shown_.text));
     }
     if (!look.file_name.empty()) save(0);
   });

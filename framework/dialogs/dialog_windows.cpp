@@ -7,6 +7,7 @@
 #include "framework/views/name_text.h"
 #include "framework/controls/popup_button.h"
 #include "framework/controls/text_box.h"
+#include "framework/controls/typed_text.h"
 #include "services/date_time.h"
 #include "services/encoding.h"
 #include "framework/dialogs/file_dialog.h"
@@ -72,22 +73,23 @@ void FileDialog::open_create_folder() {
 void FileDialog::create_folder_now() {
   if (!create_window_) return;
   auto* box = dynamic_cast<TextBox*>(create_window_->find_view(dialog_view::kFolderName));
-  std::string name = box ? box->text().substr(0, 255) : std::string();
+  std::string name = box ? box->text().substr(0, prefix_within(box->text(), box->encoding(), 255)) : std::string();
+  uint16_t encoding = box ? box->encoding() : kEncodingCp1252;
   if (name.empty() || !current_) {
     beep();
     return;
   }
   // The rules of every name the system creates (no leading period, none
   // of " * / : < > ? \ |, ...): the sub-dialog stays for another try.
-  if (!is_valid_new_name(name)) ThrowErrorAbout(err::kInvalidName, cp1252_to_utf8(name));
+  if (!is_valid_new_name(name)) ThrowErrorAbout(err::kInvalidName, typed_text_utf8(name, encoding));
   // Made and listed off the loop's thread; the sub-dialog goes once the
   // new folder is shown (and stays for another try when it could not be
   // made).
   auto parent = shared_ref(duplicate_folder_handle(current_.get()));
   load_folder(
-      joined_path(current_->path, name_to_file_system(name, kEncodingCp1252)),
-      [parent, name](FolderLook&) {
-        return create_folder(Base::of(parent.get()), {}, name, kEncodingCp1252,
+      joined_path(current_->path, name_to_file_system(name, encoding)),
+      [parent, name, encoding](FolderLook&) {
+        return create_folder(Base::of(parent.get()), {}, name, encoding,
                              open_flags::kRead | open_flags::kOpenExisting);
       },
       [this](FolderLook&) { close_create_folder(); });

@@ -21,6 +21,7 @@
 #include "framework/views/name_text.h"
 #include "framework/controls/popup_button.h"
 #include "framework/controls/text_box.h"
+#include "framework/controls/typed_text.h"
 #include "services/alerts.h"
 #include "services/dropped_data.h"
 #include "services/error.h"
@@ -314,13 +315,13 @@ FileDialog* save_file_dialog(WindowLayer& layer, DialogCallback callback, void* 
   dialog->completion_ = command;
   dialog->open_flags_ = open_flags;
   dialog->build(prompt.empty() ? "Save file as:" : prompt, type_text);
-  // The name box holds Windows-1252: a name of another encoding shows as
-  // the fonts draw it, and the real name is kept while it stays unchanged.
-  std::string shown = name_for_drawing(default_name.substr(0, 255), name_encoding);
-  dialog->name_box_->set_text(shown);
-  dialog->name_box_->select(0, default_name_selection(shown));
-  dialog->default_shown_ = shown;
-  dialog->default_stored_ = {std::string(default_name.substr(0, 255)), name_encoding};
+  // The name box holds the name in its encoding; the real name is kept
+  // while it stays unchanged (malformed bytes and all).
+  std::string_view cut = default_name.substr(0, prefix_within(default_name, name_encoding, 255));
+  dialog->name_box_->set_text(cut, name_encoding);
+  dialog->name_box_->select(0, default_name_selection(dialog->name_box_->text()));
+  dialog->default_shown_ = {dialog->name_box_->text(), dialog->name_box_->encoding()};
+  dialog->default_stored_ = {std::string(cut), name_encoding};
   FileDialog* d = dialog.release();
   live_dialogs().insert(d);
   d->start();
@@ -502,16 +503,17 @@ void FileDialog::save(uint32_t modifiers) {
     return;
   }
   std::string text = name_box_->text();
+  uint16_t encoding = name_box_->encoding();
   if (!text.empty() && (text[0] == '/' || text[0] == '~')) {
-    go_to_typed_path(text);
+    go_to_typed_path(typed_text_utf8(text, encoding));
     return;
   }
   if (!current_ || text.empty()) {
     beep();
     return;
   }
-  StoredName name{text, kEncodingCp1252};
-  if (text == default_shown_) name = default_stored_;
+  StoredName name{text, encoding};
+  if (text == default_shown_.text && encoding == default_shown_.encoding) name = default_stored_;
   last_folder() = duplicate_ref(current_.get());
   created_.reset();
   made_new_ = false;

@@ -217,7 +217,7 @@ class FileDialog {
   void show_levels_up(uint32_t levels);
   void show_parent();
   // A typed path ("/..." or "~..."); false when the text is not one.
-  bool go_to_typed_path(const std::string& text);
+  bool go_to_typed_path(const std::string& utf8);
   bool accepts_drop(const DroppedData& data) const;
   void dropped(const DroppedData& data);
   // The list's sort column changed.
@@ -298,7 +298,7 @@ class FileDialog {
   bool made_new_ = false;  // created_ is a file the dialog made
   StoredName saved_name_;
   // The default name as the name box shows it, and as it really is.
-  std::string default_shown_;
+  StoredName default_shown_;
   StoredName default_stored_;
   int busy_ = 0;
   std::string type_text_;

@@ -129,6 +129,10 @@ SdlPlatform::SdlPlatform() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // An input method's composition arrives whole however long it is, and its
+  // own candidate list shows.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     g_start_error = SDL_GetError();
     ThrowError(err::kUnknown);
@@ -189,7 +193,8 @@ bool SdlPlatform::poll_one() {
 
 void SdlPlatform::send_text(NativeHandle window, std::string_view utf8, PlatformEvent* first) {
   // Each character is one key-down; the first may ride on the key press
-  // that typed it. Characters Windows-1252 lacks are dropped, with a beep.
+  // that typed it. Characters Windows-1252 lacks carry only their code
+  // point; malformed bytes are dropped, with a beep.
   size_t i = 0;
   bool dropped = false;
   while (i < utf8.size()) {
@@ -200,19 +205,18 @@ void SdlPlatform::send_text(NativeHandle window, std::string_view utf8, Platform
       continue;
     }
     int byte = unicode_to_cp1252(*cp);
-    if (byte <= 0) {
-      dropped = true;
-      continue;
-    }
+    uint16_t character = byte > 0 ? static_cast<uint16_t>(byte) : 0;
     if (first) {
-      first->character = static_cast<uint16_t>(byte);
+      first->character = character;
+      first->code_point = *cp;
       first = nullptr;
       continue;
     }
     PlatformEvent t;
     t.type = PlatformEvent::kKeyDown;
     t.window = window;
-    t.character = static_cast<uint16_t>(byte);
+    t.character = character;
+    t.code_point = *cp;
     t.modifiers = modifiers_of(static_cast<uint16_t>(SDL_GetModState()));
     pending_text_.push_back(t);
   }
@@ -290,7 +294,7 @@ void SdlPlatform::handle(const SDL_Event& e) {
         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
         send_text(p.window, next.text.text, &p);
       }
-      if (!p.code && !p.character) {
+      if (!p.code && !p.code_point) {
         flush_text();
         return;
       }
@@ -301,6 +305,34 @@ void SdlPlatform::handle(const SDL_Event& e) {
       send_text(handle_of(e.text.windowID), e.text.text, nullptr);
       flush_text();
       return;
+    case SDL_TEXTEDITING:
+      // An input method's text being composed, whole each time.
+      p.type = PlatformEvent::kComposition;
+      p.window = handle_of(e.edit.windowID);
+      p.text = e.edit.text;
+      break;
+    case SDL_TEXTEDITING_EXT:
+      p.type = PlatformEvent::kComposition;
+      p.window = handle_of(e.editExt.windowID);
+      if (e.editExt.text) {
+        p.text = e.editExt.text;
+        SDL_free(e.editExt.text);
+      }
+      break;
+    case SDL_DROPTEXT: {
+      p.type = PlatformEvent::kDropText;
+      p.window = handle_of(e.drop.windowID);
+      if (e.drop.file) {
+        p.text = e.drop.file;
+        SDL_free(e.drop.file);
+      }
+      int gx = 0, gy = 0;
+      SDL_GetGlobalMouseState(&gx, &gy);
+      auto it = windows_.find(p.window);
+      if (it != windows_.end()) p.x = gx - it->second.frame.left, p.y = gy - it->second.frame.top;
+      if (p.text.empty()) return;
+      break;
+    }
     case SDL_DROPBEGIN:
       dropping_.clear();
       return;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,12 +68,19 @@ struct MouseEvent {
 // per typed character; `code` is Key::kNone for text alone; `character` is
 // the typed character (Windows-1252), or for a press that typed nothing
 // the unshifted character when Control or Command is held or the key does
-// not print (Return, Tab, Escape, Backspace, Delete), else 0.
+// not print (Return, Tab, Escape, Backspace, Delete), else 0. `typed` is
+// the typed character as a Unicode code point, of any script (0 when the
+// press typed nothing): a character Windows-1252 lacks comes with
+// `character` 0 and only this. An input method's text still being composed
+// comes as a key-down of no key and nothing typed, with `composition` (UTF-8,
+// empty when the composition ended).
 struct KeyEvent {
   uint32_t time = 0;
   Modifiers modifiers;
   uint16_t character = 0;
   Key code = Key::kNone;
+  uint32_t typed = 0;
+  std::optional<std::string> composition;
 };
 
 // What a view sends up.

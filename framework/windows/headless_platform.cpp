@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "services/encoding.h"
+
 namespace vh {
 
 void HeadlessPlatform::wait(int64_t timeout_ms) {
@@ -134,6 +136,40 @@ void HeadlessPlatform::text(NativeHandle w, std::string_view cp1252) {
     e.character = static_cast<unsigned char>(c);
     send(e);
   }
+}
+
+void HeadlessPlatform::type_utf8(NativeHandle w, std::string_view utf8) {
+  size_t i = 0;
+  while (i < utf8.size()) {
+    std::optional<uint32_t> cp = decode_utf8_char(utf8, i);
+    if (!cp) {
+      ++i;
+      continue;
+    }
+    PlatformEvent e;
+    e.type = PlatformEvent::kKeyDown;
+    e.window = w;
+    e.code_point = *cp;
+    int byte = unicode_to_cp1252(*cp);
+    e.character = byte > 0 ? static_cast<uint16_t>(byte) : 0;
+    send(e);
+  }
+}
+
+void HeadlessPlatform::compose(NativeHandle w, std::string_view utf8) {
+  PlatformEvent e;
+  e.type = PlatformEvent::kComposition;
+  e.window = w;
+  e.text = utf8;
+  send(e);
+}
+
+void HeadlessPlatform::drop_text(NativeHandle w, int32_t x, int32_t y, std::string_view utf8) {
+  PlatformEvent e;
+  e.type = PlatformEvent::kDropText;
+  e.window = w, e.x = x, e.y = y;
+  e.text = utf8;
+  send(e);
 }
 
 }  // namespace vh

@@ -65,6 +65,13 @@ class HeadlessPlatform : public Platform {
   void key(NativeHandle w, uint16_t code, uint32_t modifiers = 0, uint16_t character = 0, bool repeat = false);
   // Typed text alone (no key of its own), one key-down per character.
   void text(NativeHandle w, std::string_view cp1252);
+  // Typed text in any script, one key-down per character, as the real back
+  // end sends it.
+  void type_utf8(NativeHandle w, std::string_view utf8);
+  // An input method's composition (empty: composing ended).
+  void compose(NativeHandle w, std::string_view utf8);
+  // Text dropped at a point of the window's frame.
+  void drop_text(NativeHandle w, int32_t x, int32_t y, std::string_view utf8);
   void send(const PlatformEvent& e);
   // Input that arrives at a moment of the clock.
   void queue(uint64_t at_ms, const PlatformEvent& e);

@@ -13,8 +13,11 @@
 // key) leaves `character` 0; the window layer then supplies the key's
 // unshifted character when Control or Command is held or the key is one of
 // the non-printing keys (Return, Tab, Escape, Backspace, Delete, keypad
-// Enter), as if Control were up. A typed character that Windows-1252 lacks
-// is dropped by the back end, which beeps.
+// Enter), as if Control were up. `code_point` is the typed character in
+// Unicode, of any script: a character Windows-1252 lacks comes with
+// `character` 0 and only its code point; malformed text is dropped by the
+// back end, which beeps. An input method's text still being composed comes
+// as kComposition with the text (UTF-8, empty when composing ended).
 #pragma once
 
 #include <cstdint>
@@ -48,6 +51,8 @@ struct PlatformEvent {
     kDropFiles,
     kQuitRequest,   // the platform asks the program to quit
     kScreenChanged, // monitors came, went or changed size (no window)
+    kComposition,   // an input method's text being composed (text)
+    kDropText,      // text dropped on the window (text, UTF-8)
   };
   Type type = kMouseMove;
   NativeHandle window = 0;
@@ -57,9 +62,11 @@ struct PlatformEvent {
   uint32_t modifiers = 0;
   uint16_t code = 0;       // framework key code, 0 for text alone
   uint16_t character = 0;  // typed, Windows-1252; 0 when the press typed nothing
+  uint32_t code_point = 0; // typed, Unicode; 0 when the press typed nothing
   bool repeat = false;
   bool double_click = false;
   std::vector<std::string> files;
+  std::string text;  // UTF-8: a composition, dropped text
 };
 
 class Platform : public LoopBackend {
@@ -78,6 +85,7 @@ class Platform : public LoopBackend {
   virtual void present(NativeHandle window, const DrawContext& picture) = 0;
   // The usable area of every monitor, the primary first; never empty.
   virtual std::vector<Rect> work_areas() = 0;
+  // The clipboard's text, UTF-8.
   virtual void put_clipboard(const std::string& text) = 0;
   virtual std::optional<std::string> get_clipboard() = 0;
   virtual void set_cursor(Cursor cursor) = 0;

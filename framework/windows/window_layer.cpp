@@ -168,6 +168,7 @@ void WindowLayer::on_event(const PlatformEvent& e) {
       case PlatformEvent::kWheel: wheel(w, e); break;
       case PlatformEvent::kKeyDown:
       case PlatformEvent::kKeyUp: key(w, e); break;
+      case PlatformEvent::kComposition: compose(w, e); break;
       case PlatformEvent::kCloseRequest: w->send_command(w->close_command); break;
       // The window system moved the focus, perhaps answering a request made
       // before a later one: follow it without asking again, or two
@@ -178,17 +179,13 @@ void WindowLayer::on_event(const PlatformEvent& e) {
         break;
       case PlatformEvent::kExposed: platform_.present(w->native.handle, *w->native.picture); break;
       case PlatformEvent::kDropFiles: {
-        if (!w->root()) break;
-        // The platform reports the drop as a whole: it is entered and
-        // dropped at once, and the data released afterwards.
         DroppedData data(e.files);
-        Point p{e.x - w->native.insets.left, e.y - w->native.insets.top};
-        MouseEvent m;
-        m.modifiers = Modifiers(e.modifiers);
-        m.x = p.x, m.y = p.y;
-        m.drag_data = &data;
-        if (w->root()->drag_enter(m)) w->root()->drop(m);
-        else w->root()->drag_leave(m);
+        drop(w, e, data);
+        break;
+      }
+      case PlatformEvent::kDropText: {
+        DroppedData data({}, e.text);
+        drop(w, e, data);
         break;
       }
       default: break;
@@ -196,6 +193,18 @@ void WindowLayer::on_event(const PlatformEvent& e) {
   } catch (...) {
     ReportError(current_exception_as_error());
   }
+}
+
+// The platform reports a drop as a whole: it is entered and dropped at
+// once, and the data released afterwards.
+void WindowLayer::drop(Window* w, const PlatformEvent& e, DroppedData& data) {
+  if (!w->root()) return;
+  MouseEvent m;
+  m.modifiers = Modifiers(e.modifiers);
+  m.x = e.x - w->native.insets.left, m.y = e.y - w->native.insets.top;
+  m.drag_data = &data;
+  if (w->root()->drag_enter(m)) w->root()->drop(m);
+  else w->root()->drag_leave(m);
 }
 
 // [SECTION] Keys
@@ -246,6 +255,7 @@ void WindowLayer::key(Window* w, const PlatformEvent& e) {
   k.modifiers = Modifiers(e.modifiers);
   if (k.modifiers.has(Mod::kControl) || k.modifiers.has(Mod::kCommand)) k.modifiers |= Mod::kControlOrCommand;
   k.character = e.character ? e.character : untyped_character(e.code, k.modifiers);
+  k.typed = e.code_point ? e.code_point : cp1252_to_unicode(static_cast<unsigned char>(e.character));
   if (e.type == PlatformEvent::kKeyUp) {
     if (w->root()) w->root()->key_up(k);
     return;
@@ -255,6 +265,16 @@ void WindowLayer::key(Window* w, const PlatformEvent& e) {
   if (!w->root()) return;
   if (e.repeat) w->root()->key_repeat(k);
   else w->root()->key_down(k);
+}
+
+// An input method's composition goes to the focus as a key-down of no key.
+void WindowLayer::compose(Window* w, const PlatformEvent& e) {
+  if (!w->root()) return;
+  KeyEvent k;
+  k.time = static_cast<uint32_t>(loop_.backend().now_ms());
+  k.modifiers = Modifiers(e.modifiers);
+  k.composition = e.text;
+  w->root()->key_down(k);
 }
 
 // [SECTION] Clipboard, cursor, quitting, drawing
@@ -277,6 +297,29 @@ std::optional<std::string> WindowLayer::get_clipboard() {
   for (char c : cut)
     if (c != '\n') out += c;
   return utf8_to_cp1252_replacing(out, '?');
+}
+
+void WindowLayer::put_clipboard_utf8(std::string_view utf8) {
+  if (utf8.empty()) return;
+  std::string out;
+  for (char c : utf8) {
+    out += c;
+    if (c == '\r') out += '\n';
+  }
+  platform_.put_clipboard(out);
+}
+
+std::optional<std::string> WindowLayer::get_clipboard_utf8() {
+  std::optional<std::string> text = platform_.get_clipboard();
+  if (!text || text->empty()) return std::nullopt;
+  std::string cut = valid_utf8(text->substr(0, text->find('\0')));
+  std::string out;
+  for (size_t i = 0; i < cut.size(); ++i) {
+    if (cut[i] == '\r' && i + 1 < cut.size() && cut[i + 1] == '\n') continue;
+    out += cut[i] == '\n' ? '\r' : cut[i];
+  }
+  if (out.empty()) return std::nullopt;
+  return out;
 }
 
 void WindowLayer::set_cursor(Cursor cursor) {

@@ -25,6 +25,7 @@
 
 namespace vh {
 
+class DroppedData;
 class Window;
 struct Shortcut;
 
@@ -104,6 +105,10 @@ class WindowLayer {
   // Windows-1252 lacks come back as "?".
   void put_clipboard(std::string_view text);
   std::optional<std::string> get_clipboard();
+  // The same for typed text in every script: UTF-8 both ways; line ends
+  // (CR LF, LF or CR) come back as carriage returns.
+  void put_clipboard_utf8(std::string_view utf8);
+  std::optional<std::string> get_clipboard_utf8();
   void set_cursor(Cursor cursor);
 
   void request_quit();
@@ -136,6 +141,8 @@ class WindowLayer {
   Rect cascade(const Rect& frame, const Insets& insets, const Rect& inner, const Window* ignore) const;
   // [SECTION] Keys (window_layer.cpp)
   void key(Window* w, const PlatformEvent& e);
+  void compose(Window* w, const PlatformEvent& e);
+  void drop(Window* w, const PlatformEvent& e, DroppedData& data);
   bool window_keys(Window* w, const KeyEvent& k);
 
   Platform& platform_;

@@ -158,6 +158,8 @@ class TypedText : public View {
  public:
   void key_down(const KeyEvent& e) override {
     say("key %d char %d", static_cast<int>(e.code), static_cast<int>(e.character));
+    // A character Windows-1252 lacks comes as its code point alone.
+    if (e.typed && !e.character) say("typed %u", static_cast<unsigned>(e.typed));
   }
 };
 

@@ -90,7 +90,7 @@ xdotool key udiaeresis
 wait_line "char 252$" || fail "ü did not give character 252"
 mark
 xdotool key Greek_OMEGA
-wait_line "^beep" || fail "Ω (not in Windows-1252) gave no beep"
+wait_line "^typed 937$" || fail "Ω (not in Windows-1252) did not arrive as its code point"
 xdotool key Return
 wait_line "key 113 char 13" || fail "Return did not arrive"
 check_char() {  # key code, character, what
@@ -101,7 +101,8 @@ check_char 105 63 "Shift+/"
 check_char 65 97 "a"
 check_char 23 55 "keypad 7"
 check_char 69 233 "a dead acute then e"
-grep -qE "char (937|169)\$" "$work/log" && fail "Ω was not dropped"
+grep -qE "char (937|169)\$" "$work/log" && fail "Ω came as a Windows-1252 character"
+grep -q "^beep" "$work/log" && fail "a character was refused with a beep"
 echo "text: $(grep -cE '^key' "$work/log") key-downs: $(grep -oE 'char [0-9]+' "$work/log" | tr '\n' ' ')"
 stop
 

@@ -31,6 +31,24 @@ TEST(NameFilter, LetterCaseIgnoredAccentsKeptInBothEncodings) {
     EXPECT_EQ(NameFilter(c.typed).matches(c.name, c.encoding), c.matches) << c.typed << " in " << c.name;
 }
 
+TEST(NameFilter, ATypedFilterOfEncoding1FindsNamesOfBothEncodings) {
+  struct Case {
+    const char* typed;  // UTF-8, as the filter box holds a text Windows-1252 cannot
+    const char* name;
+    uint16_t encoding;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"\xD0\xBF\xD1\x80\xD0\xB8", "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2.txt", 1, true},  // при, ПРИВЕТ
+      {"\xD0\xBF\xD1\x80\xD0\xB8", "privet.txt", 0, false},
+      {"\xD0\xBF\xD1\x80\xD0\xB8", "\xD0\xBC\xD0\xB8\xD1\x80", 1, false},  // мир
+      {"\xC3\xA9 \xD0\xB6", "CAF\xC9 \xD0\xB6", 0, false},  // the name has no ж
+      {"\xC3\xA9 \xD0\xB6", "CAF\xC3\x89 \xD0\x96", 1, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NameFilter(c.typed, 1).matches(c.name, c.encoding), c.matches) << c.typed << " in " << c.name;
+}
+
 TEST(CompareEntries, EveryColumnGivesATotalOrder) {
   auto entry = [](const char* name, uint64_t size, TimeValue modified, const char* type, uint32_t item) {
     BrowserEntry e;

@@ -217,6 +217,38 @@ TEST_F(CatalogsTest, RenameItemRenamesTheFileThenTheRow) {
   EXPECT_EQ(open_dialog(), nullptr);
 }
 
+TEST_F(CatalogsTest, ACatalogNamedInAnyScriptIsRenamedByEditingItsName) {
+  const std::string photo = "\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE";  // "Фото"
+  start();
+  add(make_source(photo));
+  ASSERT_EQ(row_names(), std::vector<std::string>{photo});
+  command(command::kRename, nullptr, 0);
+  const RenameDialog* d = open_dialog();
+  ASSERT_NE(d, nullptr);
+  // The box holds the real name, to be edited.
+  EXPECT_EQ(d->text->text(), photo);
+  EXPECT_EQ(d->text->encoding(), 1);
+  Window* w = d->window;
+  platform->key(w->native.handle, code_of(Key::kEnd));
+  platform->type_utf8(w->native.handle, " 2003");
+  press_return(w);
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(row_names(), std::vector<std::string>{photo + " 2003"});
+  EXPECT_EQ(app->rows().rows()[0]->name_encoding, 1);
+  EXPECT_TRUE(exists(catalog_file(photo + " 2003")));
+  EXPECT_FALSE(exists(catalog_file(photo)));
+  // Back to a Windows-1252 name, a character at a time.
+  command(command::kRename, nullptr, 0);
+  w = open_dialog()->window;
+  platform->key(w->native.handle, code_of(Key::kHome));
+  for (int i = 0; i < 5; ++i) platform->key(w->native.handle, code_of(Key::kForwardDelete));
+  EXPECT_EQ(open_dialog()->text->text(), "2003");
+  EXPECT_EQ(open_dialog()->text->encoding(), 0);
+  press_return(w);
+  EXPECT_EQ(row_names(), std::vector<std::string>{"2003"});
+  EXPECT_EQ(app->rows().rows()[0]->name_encoding, 0);
+}
+
 TEST_F(CatalogsTest, RenamingToAnotherCatalogsNameIgnoringCaseFails) {
   start();
   add(make_source("First"));

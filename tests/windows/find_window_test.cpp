@@ -246,6 +246,37 @@ TEST_F(FindTest, NamesStoredAsUtf8AreFoundByTheirText) {
   EXPECT_EQ(results().path_line(), "Travel/Z\xC3\xBCrich \xE6\x97\xA5\xE8\xA8\x98.txt");
 }
 
+TEST_F(FindTest, WordsTypedInAnyScriptFindTheirNamesOnly) {
+  // "привет мир.txt", "ПРИВЕТ.doc", "privet.txt", "мир.txt", "写真 1.jpg".
+  put_catalog("Words",
+              "Words/\n"
+              "  \xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80.txt | enc=1\n"
+              "  \xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2.doc | enc=1\n"
+              "  privet.txt\n"
+              "  \xD0\xBC\xD0\xB8\xD1\x80.txt | enc=1\n"
+              "  \xE5\x86\x99\xE7\x9C\x9F 1.jpg | enc=1\n");
+  restart();
+  struct Case {
+    const char* typed;  // UTF-8, through the keyboard
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+       {"Words:\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2.doc",
+        "Words:\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80.txt"}},
+      {"\xE5\x86\x99\xE7\x9C\x9F", {"Words:\xE5\x86\x99\xE7\x9C\x9F 1.jpg"}},
+  };
+  for (const Case& c : cases) {
+    find().show_for_every_catalog();
+    NativeHandle w = find().window()->native.handle;
+    platform->type_utf8(w, c.typed);
+    EXPECT_EQ(find().name_text(), c.typed);
+    EXPECT_EQ(find().name_encoding(), 1);
+    run_find();
+    EXPECT_EQ(listed(), c.found) << c.typed;
+  }
+}
+
 TEST_F(FindTest, TheDateBoxesStartWithToday) {
   std::string today = date_text(now(), date_flags::kShortDate | date_flags::kToLocal);
   for (const char* id : {"dtcl", "dtch", "dtml", "dtmh"})

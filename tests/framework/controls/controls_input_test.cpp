@@ -334,6 +334,9 @@ TEST_F(TextBoxTest, SelectingByMouseAndKeysAndTheClipboard) {
   // Shift-Alt-Right extends by a word; Control-C copies with CR LF ends.
   user.key(Key::kRight, Mod::kShift | Mod::kAlt);
   EXPECT_EQ(box->engine.selected_text(), "beta gamma");
+  // Two lines need a box that shows two (a box of one line takes pasted
+  // line ends as spaces).
+  set_view_bounds(box, {10, 10, 300, 60});
   box->set_text("one\rtwo");
   user.key(Key::kA, Mod::kControl, 'a');
   user.key(Key::kC, Mod::kControl, 'c');
@@ -428,6 +431,93 @@ TEST_F(TextBoxTest, DroppedTextGoesInAtTheDropPointOfAnEditableBox) {
   box->set_editable(true);
   EXPECT_FALSE(root->drag_enter(m));  // files are not text
   EXPECT_EQ(box->text(), "aXYb");
+}
+
+TEST_F(TextBoxTest, TypedTextInEveryScriptWithItsEncoding) {
+  make(text_option::kChangedNotice);
+  NativeHandle w = window->native.handle;
+  platform.type_utf8(w, "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");  // "привет"
+  EXPECT_EQ(box->text(), "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
+  EXPECT_EQ(box->encoding(), 1);
+  EXPECT_EQ(user.notices.size(), 1u);
+  // Back to Windows-1252 once the last such character goes.
+  box->set_text("caf\xC3\xA9 \xE5\x86\x99", 1);
+  EXPECT_EQ(box->encoding(), 1);
+  user.key(Key::kBackspace, {}, 8);
+  EXPECT_EQ(box->text(), "caf\xE9 ");
+  EXPECT_EQ(box->encoding(), 0);
+  EXPECT_EQ(box->text_utf8(), "caf\xC3\xA9 ");
+}
+
+TEST_F(TextBoxTest, AnInputMethodsCompositionShowsUntilCommitted) {
+  make(0);
+  NativeHandle w = window->native.handle;
+  box->set_text("a");
+  struct Step {
+    const char* composing;  // null: commit `commit`
+    const char* commit;
+    const char* text_after;
+    const char* composition_after;
+  };
+  const Step steps[] = {
+      {"\xE3\x81\xAB", nullptr, "a", "\xE3\x81\xAB"},                          // に
+      {"\xE3\x81\xAB\xE3\x81\xBB", nullptr, "a", "\xE3\x81\xAB\xE3\x81\xBB"},  // にほ
+      {nullptr, "\xE6\x97\xA5\xE6\x9C\xAC", "a\xE6\x97\xA5\xE6\x9C\xAC", ""},  // 日本
+      {"x", nullptr, "a\xE6\x97\xA5\xE6\x9C\xAC", "x"},
+      {"", nullptr, "a\xE6\x97\xA5\xE6\x9C\xAC", ""},  // composing given up
+  };
+  for (const Step& s : steps) {
+    if (s.composing) platform.compose(w, s.composing);
+    else platform.type_utf8(w, s.commit);
+    EXPECT_EQ(box->text(), s.text_after);
+    EXPECT_EQ(box->composition(), s.composition_after);
+  }
+  EXPECT_EQ(box->encoding(), 1);
+  // The box shows the composition: its picture differs from the box without.
+  settle();
+  auto picture = [&] {
+    layer.update_all();
+    const DrawContext* p = platform.window(w)->picture.get();
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < p->height(); ++y)
+      for (int32_t x = 0; x < p->width(); ++x) pixels.push_back(p->pixel(x, y));
+    return pixels;
+  };
+  auto without = picture();
+  platform.compose(w, "\xE3\x81\xAB");
+  EXPECT_NE(picture(), without);
+}
+
+TEST_F(TextBoxTest, PastedLineEndsKeepTheWordsApartInABoxOfOneLine) {
+  make(0);
+  const char* clipboards[] = {"alpha\nbeta", "alpha\r\nbeta", "alpha\rbeta", "alpha\nbeta\n"};
+  for (const char* c : clipboards) {
+    box->set_text("");
+    platform.clipboard = c;
+    user.key(Key::kV, Mod::kControl, 'v');
+    EXPECT_EQ(box->text(), "alpha beta") << c;
+  }
+  // The clipboard carries UTF-8 both ways.
+  box->set_text("\xD0\xB6 caf\xC3\xA9", 1);
+  user.key(Key::kA, Mod::kControl, 'a');
+  user.key(Key::kC, Mod::kControl, 'c');
+  EXPECT_EQ(platform.clipboard, "\xD0\xB6 caf\xC3\xA9");
+  platform.clipboard = "\xE5\x86\x99";
+  box->set_text("x");
+  user.key(Key::kV, Mod::kControl, 'v');
+  EXPECT_EQ(box->text(), "x\xE5\x86\x99");
+  EXPECT_EQ(box->encoding(), 1);
+}
+
+TEST_F(TextBoxTest, TextDroppedOnTheWindowArrivesInEveryScript) {
+  make(0);
+  box->set_text("ab");
+  NativeHandle w = window->native.handle;
+  Point at = window->content_to_screen({box->text_area().left + measure_text(font_for_number(2), "a"),
+                                        (box->bounds.top + box->bounds.bottom) / 2});
+  platform.drop_text(w, at.x - window->native.frame.left, at.y - window->native.frame.top, "\xD0\xB6\nx");
+  EXPECT_EQ(box->text(), "a\xD0\xB6 xb");
+  EXPECT_EQ(box->encoding(), 1);
 }
 
 TEST_F(ControlsTest, AnInnerContainerHandlesTabWhenNoOuterOneDoes) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "services/encoding.h"
+
 namespace vh {
 namespace {
 
@@ -158,6 +160,178 @@ TEST(TextEngine, NotSelectableIsAlwaysReadOnly) {
   EXPECT_FALSE(e.editable());
   EXPECT_FALSE(e.selectable());
   EXPECT_TRUE(e.options() & kReadOnly);
+}
+
+// [SECTION] Every script
+
+// Types a UTF-8 text one character at a time, as the window layer hands
+// characters over (the code point; Windows-1252's byte when it has one).
+void type_utf8(TextEngine& e, std::string_view utf8) {
+  TextClipboard none;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    uint32_t cp = *decode_utf8_char(utf8, i);
+    KeyEvent k;
+    k.typed = cp;
+    int byte = unicode_to_cp1252(cp);
+    k.character = byte > 0 ? static_cast<uint16_t>(byte) : 0;
+    e.key(k, font_for_number(2), none);
+  }
+}
+
+struct TypingCase {
+  const char* what;
+  const char* start;
+  uint16_t start_encoding;
+  const char* typed;  // UTF-8
+  const char* after;
+  uint16_t encoding_after;
+};
+
+TEST(TextEngineScripts, TypedTextKeepsItsEncoding) {
+  const TypingCase cases[] = {
+      {"Cyrillic", "", 0, "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+       "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", 1},
+      {"Japanese", "", 0, "\xE5\x86\x99\xE7\x9C\x9F", "\xE5\x86\x99\xE7\x9C\x9F", 1},
+      {"Polish", "", 0, "\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xC5\x81\xC3\xB3" "d\xC5\xBA", 1},
+      {"emoji", "a", 0, "\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80", 1},
+      {"Windows-1252 only", "", 0, "caf\xC3\xA9 \xE2\x82\xAC", "caf\xE9 \x80", 0},
+      {"Cyrillic after Windows-1252", "caf\xE9", 0, " \xD0\xB6", "caf\xC3\xA9 \xD0\xB6", 1},
+      {"Windows-1252 after Cyrillic", "\xD0\xB6", 1, "\xC3\xA9", "\xD0\xB6\xC3\xA9", 1},
+      {"a name of encoding 1 that Windows-1252 holds", "\xC3\xA9t\xC3\xA9", 1, "!", "\xE9t\xE9!", 0},
+      {"controls type nothing", "\xD0\xB6", 1, "\x7F\xC2\x85", "\xD0\xB6", 1},
+  };
+  for (const TypingCase& c : cases) {
+    TextEngine e;
+    e.set_text(c.start, c.start_encoding);
+    type_utf8(e, c.typed);
+    EXPECT_EQ(e.text(), c.after) << c.what;
+    EXPECT_EQ(e.encoding(), c.encoding_after) << c.what;
+    EXPECT_EQ(e.caret(), e.text().size()) << c.what;
+  }
+}
+
+TEST(TextEngineScripts, DeletingTheLastCharacterWindows1252LacksReturnsToEncoding0) {
+  TextClipboard none;
+  Font f = font_for_number(2);
+  TextEngine e;
+  e.set_text("\xC3\xA9\xD0\xB6x", 1);  // "éжx"
+  e.select(4, 4);                        // after the ж
+  e.key(key(Key::kBackspace, {}, 8), f, none);
+  EXPECT_EQ(e.text(), "\xE9x");
+  EXPECT_EQ(e.encoding(), 0);
+  EXPECT_EQ(e.caret(), 1u);
+  // And forward delete, from before it.
+  e.set_text("a\xE5\x86\x99" "b", 1);
+  e.select(1, 1);
+  e.key(key(Key::kForwardDelete, {}, 127), f, none);
+  EXPECT_EQ(e.text(), "ab");
+  EXPECT_EQ(e.encoding(), 0);
+  EXPECT_EQ(e.caret(), 1u);
+}
+
+struct MoveCase {
+  const char* what;
+  const char* text;  // encoding 1
+  size_t from;
+  KeyEvent event;
+  size_t to;
+  const char* text_after;  // null: unchanged
+};
+
+TEST(TextEngineScripts, CaretMovesAndDeletesByCharacters) {
+  // "жaя", "a\xFFб" (one malformed byte), "при вет".
+  const char* zh = "\xD0\xB6" "a" "\xD1\x8F";
+  const char* bad = "a\xFF\xD0\xB1";
+  const char* words = "\xD0\xBF\xD1\x80\xD0\xB8 \xD0\xB2\xD0\xB5\xD1\x82";
+  const MoveCase cases[] = {
+      {"left over a two-byte character", zh, 5, key(Key::kLeft), 3, nullptr},
+      {"left onto a one-byte character", zh, 3, key(Key::kLeft), 2, nullptr},
+      {"left to the start", zh, 2, key(Key::kLeft), 0, nullptr},
+      {"right over a two-byte character", zh, 0, key(Key::kRight), 2, nullptr},
+      {"shift-right extends by a character", zh, 3, key(Key::kRight, Mod::kShift), 5, nullptr},
+      {"left over a malformed byte", bad, 2, key(Key::kLeft), 1, nullptr},
+      {"left before a malformed byte", bad, 4, key(Key::kLeft), 2, nullptr},
+      {"backspace takes a malformed byte alone", bad, 2, key(Key::kBackspace, {}, 8), 1,
+       "a\xD0\xB1"},
+      {"backspace takes a whole character", zh, 5, key(Key::kBackspace, {}, 8), 3, "\xD0\xB6" "a"},
+      {"alt-right: a Cyrillic word's end", words, 0, key(Key::kRight, Mod::kAlt), 6, nullptr},
+      {"alt-left: a Cyrillic word's start", words, 13, key(Key::kLeft, Mod::kAlt), 7, nullptr},
+  };
+  for (const MoveCase& c : cases) {
+    TextEngine e;
+    TextClipboard none;
+    e.set_text(c.text, 1);
+    e.select(c.from, c.from);
+    e.key(c.event, font_for_number(2), none);
+    EXPECT_EQ(e.caret(), c.to) << c.what;
+    EXPECT_EQ(e.text(), c.text_after ? c.text_after : c.text) << c.what;
+  }
+}
+
+TEST(TextEngineScripts, WordsAndPixelPositionsFallBetweenCharacters) {
+  Font f = font_for_number(2);
+  TextEngine e;
+  e.set_text("\xD0\xBE\xD0\xB4\xD0\xB8\xD0\xBD \xE5\x86\x99\xE7\x9C\x9F", 1);  // "один 写真"
+  EXPECT_EQ(e.word_at(2), (std::pair<size_t, size_t>{0, 8}));
+  EXPECT_EQ(e.word_at(12), (std::pair<size_t, size_t>{9, 15}));
+  auto boundary = [&](size_t p) {
+    return p == e.text().size() || (static_cast<uint8_t>(e.text()[p]) & 0xC0) != 0x80;
+  };
+  // Every boundary is found again from its x; no x lands inside a character.
+  for (size_t p = 0; p <= e.text().size(); ++p) {
+    if (boundary(p)) {
+      EXPECT_EQ(e.position_at(0, e.x_of(p, f), f), p) << p;
+    }
+  }
+  for (int32_t x = -3; x < e.x_of(e.text().size(), f) + 3; ++x) EXPECT_TRUE(boundary(e.position_at(0, x, f))) << x;
+}
+
+struct PasteCase {
+  const char* what;
+  const char* start;  // Windows-1252
+  bool one_line;
+  const char* clipboard;  // UTF-8, line ends as carriage returns
+  const char* after;
+  uint16_t encoding_after;
+};
+
+TEST(TextEngineScripts, PastedTextTakesTheBoxsFormAndItsLineEnds) {
+  const PasteCase cases[] = {
+      {"Cyrillic into Windows-1252", "a", false, "\xD0\xBF\xD1\x80", "a\xD0\xBF\xD1\x80", 1},
+      {"accents stay Windows-1252", "a", false, "\xC3\xA9\xE2\x82\xAC", "a\xE9\x80", 0},
+      {"one line: a line end is a space", "", true, "alpha\rbeta", "alpha beta", 0},
+      {"one line: several line ends are one space", "", true, "alpha\r\rbeta\r", "alpha beta", 0},
+      {"more lines keep their line ends", "", false, "alpha\rbeta", "alpha\rbeta", 0},
+      {"malformed bytes are replacement characters", "", false, "a\xFF", "a\xEF\xBF\xBD", 1},
+  };
+  for (const PasteCase& c : cases) {
+    TextEngine e;
+    e.set_text(c.start);
+    e.set_one_line(c.one_line);
+    std::string board = c.clipboard;
+    TextClipboard clipboard{[&](std::string_view t) { board = t; }, [&] { return std::optional<std::string>(board); }};
+    TextEngine::Result r = e.key(control('v'), font_for_number(2), clipboard);
+    EXPECT_TRUE(r.changed) << c.what;
+    EXPECT_EQ(e.text(), c.after) << c.what;
+    EXPECT_EQ(e.encoding(), c.encoding_after) << c.what;
+  }
+}
+
+TEST(TextEngineScripts, CopiedTextIsUtf8) {
+  std::string board;
+  TextClipboard clipboard{[&](std::string_view t) { board = t; }, [] { return std::optional<std::string>(); }};
+  TextEngine e;
+  e.set_text("caf\xE9");
+  e.select_all();
+  e.key(control('c'), font_for_number(2), clipboard);
+  EXPECT_EQ(board, "caf\xC3\xA9");
+  e.set_text("\xD0\xB6\xC3\xA9", 1);
+  e.select_all();
+  e.key(control('x'), font_for_number(2), clipboard);
+  EXPECT_EQ(board, "\xD0\xB6\xC3\xA9");
+  EXPECT_EQ(e.text(), "");
+  EXPECT_EQ(e.encoding(), 0);
 }
 
 }  // namespace

@@ -288,5 +288,36 @@ TEST_F(SaveTest, NamesWithoutWindows1252CharactersKeepTheirBytes) {
   EXPECT_EQ(name.encoding, 1);
 }
 
+TEST_F(SaveTest, ANameTypedInAnyScriptSavesAndMakesFoldersUnderItsOwnName) {
+  const std::string report = "\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82";  // "Отчёт"
+  const std::string photo = "\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE 2003";       // "Фото 2003"
+  open(save_file_dialog(layer, record, this, 9, report + ".txt", 1, {}, "text/plain", 0));
+  // A default name of encoding 1 opens with its real text.
+  EXPECT_EQ(dialog->name_box()->text(), report + ".txt");
+  EXPECT_EQ(dialog->name_box()->encoding(), 1);
+  double_click_row("Work");
+  // New Folder, its name typed.
+  click(dialog_view::kNewFolder);
+  Window* sub = dialog->create_folder_window();
+  ASSERT_NE(sub, nullptr);
+  platform.type_utf8(sub->native.handle, photo);
+  platform.key(sub->native.handle, code_of(Key::kReturn));
+  settle();
+  EXPECT_EQ(dialog->create_folder_window(), nullptr);
+  EXPECT_EQ(dialog->current_folder()->path, dir / "disk/" + photo);
+  // The file, its name typed over the default.
+  user.click(dialog_view::kName);
+  TextBox* box = dialog->name_box();
+  box->select(0, box->text().size());
+  platform.type_utf8(dialog->window()->native.handle, report + " \xE5\x86\x99.txt");
+  user.key(Key::kReturn);
+  settle();
+  ASSERT_EQ(completions.size(), 1u);
+  StoredName name;
+  EXPECT_EQ(result_path(&name, nullptr), dir / "disk/" + photo + "/" + report + " \xE5\x86\x99.txt");
+  EXPECT_EQ(name.text, report + " \xE5\x86\x99.txt");
+  EXPECT_EQ(name.encoding, 1);
+}
+
 }  // namespace
 }  // namespace vh::test

@@ -1,0 +1,123 @@
+// Typed text in its two forms.
+#include "framework/controls/typed_text.h"
+
+#include <optional>
+
+#include "services/encoding.h"
+
+namespace vh {
+
+std::string typed_text_utf8(std::string_view bytes, uint16_t encoding) {
+  return encoding == 0 ? cp1252_to_utf8(bytes) : std::string(bytes);
+}
+
+TypedText typed_text_from_utf8(std::string_view utf8) {
+  if (std::optional<std::string> narrow = utf8_to_cp1252(utf8)) return {std::move(*narrow), 0};
+  return {std::string(utf8), 1};
+}
+
+TypedText typed_text(std::string_view bytes, uint16_t encoding) {
+  if (encoding == 0) return {std::string(bytes), 0};
+  return typed_text_from_utf8(bytes);
+}
+
+size_t next_character(std::string_view bytes, uint16_t encoding, size_t position) {
+  if (position >= bytes.size()) return bytes.size();
+  if (encoding == 0) return position + 1;
+  size_t i = position;
+  if (!decode_utf8_char(bytes, i)) return position + 1;
+  return i;
+}
+
+size_t previous_character(std::string_view bytes, uint16_t encoding, size_t position) {
+  if (position == 0) return 0;
+  position = std::min(position, bytes.size());
+  if (encoding == 0) return position - 1;
+  // A sequence is at most four bytes: the start whose character ends just
+  // here, else the byte before on its own.
+  for (size_t back = 2; back <= 4 && back <= position; ++back) {
+    size_t i = position - back;
+    if ((static_cast<uint8_t>(bytes[i]) & 0xC0) == 0x80) continue;
+    size_t end = i;
+    if (decode_utf8_char(bytes, end) && end == position) return i;
+    break;
+  }
+  return position - 1;
+}
+
+uint32_t character_at(std::string_view bytes, uint16_t encoding, size_t position) {
+  if (position >= bytes.size()) return 0;
+  if (encoding == 0) {
+    uint32_t cp = cp1252_to_unicode(static_cast<unsigned char>(bytes[position]));
+    return cp ? cp : 0xFFFD;
+  }
+  size_t i = position;
+  std::optional<uint32_t> cp = decode_utf8_char(bytes, i);
+  return cp ? *cp : 0xFFFD;
+}
+
+size_t character_count(std::string_view bytes, uint16_t encoding) {
+  size_t n = 0;
+  for (size_t i = 0; i < bytes.size(); i = next_character(bytes, encoding, i)) ++n;
+  return n;
+}
+
+size_t characters_prefix(std::string_view bytes, uint16_t encoding, size_t count) {
+  size_t i = 0;
+  for (; i < bytes.size() && count > 0; --count) i = next_character(bytes, encoding, i);
+  return i;
+}
+
+size_t prefix_within(std::string_view bytes, uint16_t encoding, size_t max_bytes) {
+  size_t keep = 0;
+  while (keep < bytes.size()) {
+    size_t next = next_character(bytes, encoding, keep);
+    if (next > max_bytes) break;
+    keep = next;
+  }
+  return keep;
+}
+
+bool is_word_code_point(uint32_t c) {
+  if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') return true;
+  if (c < 0x100) {
+    if (c >= 0xC0) return c != 0xD7 && c != 0xF7;
+    return c == 0xAA || c == 0xB5 || c == 0xBA;
+  }
+  if (int byte = unicode_to_cp1252(c); byte >= 0x80) {
+    // The letters among Windows-1252's 0x80-0x9F (Œ, Š, Ž, ƒ and the rest).
+    switch (byte) {
+      case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F: return true;
+      default: return false;
+    }
+  }
+  // Beyond Latin-1 every script's letters count; the blocks of spaces,
+  // punctuation, symbols and pictures do not.
+  if (c >= 0x2000 && c <= 0x2BFF) return false;   // punctuation, symbols, arrows, shapes
+  if (c >= 0x3000 && c <= 0x303F) return false;   // CJK spaces and punctuation
+  if (c >= 0xFE30 && c <= 0xFE4F) return false;   // CJK compatibility forms
+  if (c >= 0xFF00 && c <= 0xFF0F) return false;   // full-width punctuation
+  if (c >= 0xFF1A && c <= 0xFF20) return false;
+  if (c >= 0xFF3B && c <= 0xFF40) return false;
+  if (c >= 0xFF5B && c <= 0xFF65) return false;
+  if (c == 0xFFFD || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  if (c >= 0x1F000 && c <= 0x1FAFF) return false;  // emoji and pictographs
+  return true;
+}
+
+std::string one_line(std::string_view text) {
+  std::string out;
+  bool pending_break = false;
+  for (char c : text) {
+    if (c == '\r' || c == '\n') {
+      pending_break = true;
+      continue;
+    }
+    if (pending_break && !out.empty()) out += ' ';
+    pending_break = false;
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace vh

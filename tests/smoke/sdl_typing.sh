@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Typing in every script under Xvfb, driven by xdotool through a keyboard
+# map that has Cyrillic and Japanese keys: words typed into Find find what
+# the companion's find finds, a catalog named "Фото" is renamed by editing
+# its name, and a two-line text pasted into the Find window's name box
+# keeps its words apart.
+#   sdl_typing.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+export ASAN_OPTIONS=detect_leaks=0
+
+xvfb-run -a -s "-screen 0 1280x800x24 -noreset" "$(dirname "$0")/sdl_typing_inside.sh" "$build"
