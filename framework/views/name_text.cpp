@@ -93,11 +93,8 @@ std::vector<int32_t> character_offsets(const Font& font, std::string_view bytes,
 }
 
 ShownName name_for_showing(std::string_view bytes, uint16_t encoding) {
-  if (encoding == kNameRawBytes) {
-    std::optional<std::string> cp1252 = utf8_to_cp1252(bytes);
-    if (cp1252 && drawn_as_stored(*cp1252, kNameCp1252)) return {std::move(*cp1252), kNameCp1252};
-  }
-  return {std::string(bytes), encoding};
+  if (encoding != kNameRawBytes || utf8_to_cp1252(bytes)) return {name_for_drawing(bytes, encoding), kNameCp1252};
+  return {std::string(bytes), kNameRawBytes};
 }
 
 }  // namespace vh

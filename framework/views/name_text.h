@@ -47,8 +47,8 @@ std::vector<size_t> character_starts(std::string_view bytes, uint16_t encoding);
 // left edge when right to left).
 std::vector<int32_t> character_offsets(const Font& font, std::string_view bytes, uint16_t encoding);
 
-// A name as shown: in Windows-1252 (encoding 0) when it holds only
-// characters Windows-1252 has and no controls, else as stored.
+// A name as shown: in Windows-1252 (encoding 0, controls as "?") when it
+// holds only characters Windows-1252 has, else as stored (encoding 1).
 struct ShownName {
   std::string bytes;
   uint16_t encoding = kNameCp1252;
