@@ -63,6 +63,15 @@ bool combining_mark(uint32_t cp) {
          c == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
 }
 
+void use_font(Unit& u, int font) {
+  if (font != kNoSystemFont) {
+    u.font = font;
+    return;
+  }
+  u.font = kBuiltIn;
+  u.cp = u.code = kMark;
+}
+
 // A character the built-in font lacks: a system font's, drawn with its base
 // when it combines with one, else the mark.
 void take_system_font(std::vector<Unit>& units, Unit& u) {
@@ -79,11 +88,10 @@ void take_system_font(std::vector<Unit>& units, Unit& u) {
     }
     int f = system_font_for(u.cp);
     if (f != kNoSystemFont && base.font == kBuiltIn && system_font_has(f, base.cp)) base.font = f;
-    u.font = f == kNoSystemFont ? kBuiltIn : f;
+    use_font(u, f);
     return;
   }
-  int f = system_font_for(u.cp);
-  u.font = f == kNoSystemFont ? kBuiltIn : f;
+  use_font(u, system_font_for(u.cp));
 }
 
 std::vector<Unit> decode(const Font& font, std::string_view bytes, uint16_t encoding) {
@@ -230,6 +238,7 @@ class Builder {
     hb_font_t* hb = system_shaping_font(s.font, size_);
     if (!hb) return false;
     hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
     for (size_t i = s.first; i < s.last; ++i)
       hb_buffer_add(buffer, units_[i].cp, static_cast<unsigned>(i - s.first));
     hb_buffer_set_direction(buffer, s.level % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);

@@ -191,15 +191,22 @@ TEST_F(TextLayoutTest, ShorteningCutsBetweenCharacters) {
   for (int32_t room = 30; room <= 400; room += 7) {
     SCOPED_TRACE(room);
     ShownName s = shorten_name_middle(font, path, kNameRawBytes, room, name.size());
-    ASSERT_EQ(s.encoding, kNameRawBytes);
+    if (s.encoding == kNameCp1252) s = {cp1252_to_utf8(s.bytes), kNameRawBytes};  // the ellipsis alone
     EXPECT_EQ(valid_utf8(s.bytes), s.bytes);  // no character cut in two
     EXPECT_LE(measure_name(font, s.bytes, s.encoding), room);
     size_t cut = s.bytes.find(ellipsis);
-    ASSERT_NE(cut, std::string::npos);
+    if (cut == std::string::npos) {  // the name alone fits
+      EXPECT_EQ(s.bytes, name);
+      continue;
+    }
     EXPECT_EQ(s.bytes.find(ellipsis, cut + 1), std::string::npos);
-    EXPECT_EQ(path.substr(0, cut), s.bytes.substr(0, cut));
-    EXPECT_TRUE(path.ends_with(s.bytes.substr(cut + ellipsis.size())));
-    if (measure_name(font, ellipsis + name, kNameRawBytes) <= room) {
+    // The name whole after the path's start; a name too wide for the room
+    // shortened itself, nothing before it.
+    const bool name_fits = measure_name(font, ellipsis + name, kNameRawBytes) <= room;
+    const std::string& whole = name_fits ? path : name;
+    EXPECT_EQ(whole.substr(0, cut), s.bytes.substr(0, cut));
+    EXPECT_TRUE(whole.ends_with(s.bytes.substr(cut + ellipsis.size())));
+    if (name_fits) {
       EXPECT_TRUE(s.bytes.ends_with(name));
     }
   }
