@@ -171,6 +171,11 @@ void draw_code(DrawContext& context, const Font& font, int32_t x, int32_t top, c
   if (strike.valid()) draw_glyph(context, font, strike, x, top, area, code, colour);
 }
 
+int code_top(const Font& font, uint8_t code) {
+  StrikeReader strike(font);
+  return strike.valid() ? strike.glyph(code).top : 0;
+}
+
 int baseline(const Font& font) {
   StrikeReader strike(font);
   if (!strike.valid()) return 0;

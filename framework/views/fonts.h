@@ -54,6 +54,8 @@ void draw_code(DrawContext& context, const Font& font, int32_t x, int32_t top, c
 // The distance from the top of a line to the baseline: where the letter
 // "H" stands.
 int baseline(const Font& font);
+// The distance from the top of a line to the top of a code's glyph.
+int code_top(const Font& font, uint8_t code);
 
 // Alignments of text in a box.
 inline constexpr int kAlignLeft = 1;

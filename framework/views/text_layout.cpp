@@ -182,12 +182,20 @@ std::vector<Segment> segments_in_visual_order(const std::vector<Unit>& units, co
   return segments;
 }
 
+// The pixel size of system glyphs beside a built-in font: the size at
+// which a capital letter of a system font (about 0.72 of its size) is as
+// tall as the built-in "H", so that letters of both stand alike.
+int system_size(const Font& font) {
+  const int cap = baseline(font) - code_top(font, 'H');
+  return cap > 0 ? (cap * 100 + 36) / 72 : font.size;
+}
+
 int32_t round_26_6(int64_t v) { return static_cast<int32_t>((v + 32) >> 6); }
 
 class Builder {
  public:
   Builder(const Font& font, const std::vector<Unit>& units, TextLayout& out)
-      : font_(font), size_(font.size), units_(units), out_(out) {
+      : font_(font), size_(system_size(font)), units_(units), out_(out) {
     out_.characters.resize(units.size());
     for (size_t i = 0; i < units.size(); ++i) {
       out_.characters[i].start = units[i].start;
@@ -325,13 +333,14 @@ void draw_layout(DrawContext& context, const Font& font, const TextLayout& layou
   area = area.intersect({0, 0, context.width(), context.height()});
   if (area.empty()) return;
   const int32_t pen = x + o.x, line_top = top + o.y, base = line_top + baseline(font);
+  const int size = system_size(font);
   for (const PlacedGlyph& g : layout.glyphs) {
     if (pen + g.x >= area.right + font.size) continue;
     if (g.font == kBuiltIn) {
       draw_code(context, font, pen + g.x, line_top, area, static_cast<uint8_t>(g.glyph), colour);
       continue;
     }
-    const SystemGlyph* s = system_glyph(g.font, font.size, g.glyph);
+    const SystemGlyph* s = system_glyph(g.font, size, g.glyph);
     if (!s) continue;
     const int32_t gx = pen + g.x + s->left, gy = base - s->top - g.y_offset;
     for (int32_t row = 0; row < s->height; ++row) {
