@@ -281,9 +281,9 @@ TEST_F(FindTest, FindFromACatalogRowSearchesThatCatalogOnlyUntilItIsGone) {
 // The cursors the program asked for, in order.
 struct CursorLog : HeadlessPlatform {
   std::vector<Cursor> cursors;
-  void set_cursor(Cursor cursor) override {
-    HeadlessPlatform::set_cursor(cursor);
-    cursors.push_back(cursor);
+  void set_cursor(Cursor shape) override {
+    HeadlessPlatform::set_cursor(shape);
+    cursors.push_back(shape);
   }
 };
 
@@ -384,7 +384,7 @@ TEST_F(FindTest, ASearchAskedForWhileTheCatalogsLoadRunsWhenTheyAreLoaded) {
   type_name("beach");
   run_find();
   EXPECT_TRUE(app->find_waiting());
-  EXPECT_EQ(platform->cursor, 5);  // busy while waiting
+  EXPECT_EQ(platform->cursor, Cursor::kBusy);  // busy while waiting
   EXPECT_FALSE(results().window()->shown());
   run_until([&] { return results().window()->shown(); });
   EXPECT_FALSE(app->find_waiting());
