@@ -1,7 +1,10 @@
 // list_bench: a multi-column list of a million rows on the headless back
 // end, timed as a user meets it: opening the window, scrolling a page and
 // redrawing a 600 x 350 list, sorting by a column, selecting all and
-// moving the selection. Prints one line per figure with its limit.
+// moving the selection. Prints one line per figure with its limit. The
+// redrawing is timed twice: with Latin names and with names in Cyrillic,
+// Greek and CJK drawn from the system's fonts, which must stay within 20%
+// of the Latin time.
 //
 //   vh_list_bench [ROWS]
 #include <algorithm>
@@ -66,6 +69,14 @@ int main(int argc, char** argv) {
     r.size = state % 5'000'000'000ULL;
     r.modified = static_cast<uint32_t>(state >> 32);
   }
+  // The same names with a word in another script in front (UTF-8).
+  static const char* const kWords[] = {"\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB",                  // Файл
+                                       "\xCE\x91\xCF\x81\xCF\x87\xCE\xB5\xCE\xAF\xCE\xBF",  // Αρχείο
+                                       "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB",  // ファイル
+                                       "\xE6\x96\x87\xE4\xBB\xB6"};                                // 文件
+  std::vector<std::string> script_names(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) script_names[i] = std::string(kWords[i % 4]) + (rows[i].name + 4);
+  bool in_scripts = false;
   std::vector<const Row*> order(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) order[i] = &rows[i];
 
@@ -93,7 +104,11 @@ int main(int argc, char** argv) {
     draw_row_background(c, rect, st);
     Rect icon = list->cell_rect(rect, 0);
     draw_icon(17, c, &icon, place::kCentre, kLookAsStored);
-    draw_cell_name(c, list->cell_rect(rect, 1), r.name, kNameCp1252, 4, st);
+    if (in_scripts)
+      draw_cell_name(c, list->cell_rect(rect, 1), script_names[static_cast<size_t>(&r - rows.data())], kNameRawBytes,
+                     4, st);
+    else
+      draw_cell_name(c, list->cell_rect(rect, 1), r.name, kNameCp1252, 4, st);
     char size[32];
     std::snprintf(size, sizeof size, "%llu", static_cast<unsigned long long>(r.size));
     draw_cell_name(c, list->cell_rect(rect, 2), size, kNameCp1252, -6, st);
@@ -125,7 +140,21 @@ int main(int argc, char** argv) {
     list->scroller().scroll_by(0, -list->scroller().content().height());
     list->draw(picture, list->bounds, 0);
   }
-  report("scroll a page and redraw the 600 x 350 list alone", ms_since(start) / frames, "ms", 2.0);
+  const double latin = ms_since(start) / frames;
+  report("scroll a page and redraw the 600 x 350 list alone", latin, "ms", 2.0);
+  // The same with the names in other scripts, once drawn so that their
+  // glyphs are in the cache, as after the first screenful.
+  in_scripts = true;
+  list->draw(picture, list->bounds, 0);
+  start = Clock::now();
+  for (int i = 0; i < frames; ++i) {
+    list->scroller().scroll_by(0, list->scroller().content().height());
+    list->draw(picture, list->bounds, 0);
+  }
+  const double scripts = ms_since(start) / frames;
+  report("  the same, names in Cyrillic, Greek and CJK", scripts, "ms", 2.0);
+  report("  their time against the Latin names'", 100.0 * scripts / latin, "%", 120);
+  in_scripts = false;
 
   // [SECTION] Sorting
   // Each sort starts from the items' own order, as a freshly listed folder.

@@ -165,29 +165,31 @@ void Label::set_name(std::string_view bytes, uint16_t encoding, size_t kept_end)
 
 Font Label::font() const { return font_object ? font_object->font : font_for_number(font_number); }
 
-std::string Label::shown_text() const {
+ShownName Label::shown_name() const {
   const bool converted = name_ || encoding_ != kNameCp1252;
-  std::string shown = converted ? name_for_drawing(text_, encoding_) : std::string(text_);
-  if (!one_line) return shown;
-  // The kept end counted in characters as drawn.
-  std::string_view end = text_.substr(text_.size() - std::min(kept_end_, text_.size()));
-  size_t drawn_end = converted ? name_for_drawing(end, encoding_).size() : end.size();
-  return shorten_middle(font(), shown, bounds.width(), drawn_end);
+  if (!converted) {
+    if (!one_line) return {std::string(text_), kNameCp1252};
+    return {shorten_middle(font(), text_, bounds.width(), kept_end_), kNameCp1252};
+  }
+  // Lines of a box are drawn in Windows-1252.
+  if (!one_line) return {name_for_drawing(text_, encoding_), kNameCp1252};
+  return shorten_name_middle(font(), text_, encoding_, bounds.width(), kept_end_);
 }
 
 void Label::draw(DrawContext& c, const Rect&, uint32_t) {
   Colour ink = theme_colour(enabled() ? theme::kLabelText : theme::kDimmedText);
-  std::string shown = shown_text();
   if (one_line) {
+    ShownName shown = shown_name();
     Font f = font();
     int alignment = font_object ? font_object->alignment : font_number == 3 ? kAlignRight : kAlignLeft;
-    int32_t w = measure_text(f, shown);
+    int32_t w = measure_name(f, shown.bytes, shown.encoding);
     int32_t x = alignment == kAlignRight    ? bounds.right - w
                 : alignment == kAlignCentre ? (bounds.left + bounds.right - w) / 2
                                             : bounds.left;
-    draw_text_run(c, f, x, (bounds.top + bounds.bottom - line_height(f)) / 2, &bounds, shown, ink);
+    draw_name(c, f, x, (bounds.top + bounds.bottom - line_height(f)) / 2, &bounds, shown.bytes, shown.encoding, ink);
     return;
   }
+  std::string shown = shown_text();
   if (font_object) draw_text_in_box(c, *font_object, bounds, shown, ink);
   else draw_text_in_box(c, font_number, bounds, shown, ink);
 }

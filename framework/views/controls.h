@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "framework/views/fonts.h"
+#include "framework/views/name_text.h"
 #include "framework/views/view.h"
 
 namespace vh {
@@ -72,7 +73,10 @@ class Label : public View {
   std::string_view text() const { return text_; }
   // The text as drawn now: as the fonts draw it and, on a one-line label,
   // shortened in its middle to the label's width (short_text.h).
-  std::string shown_text() const;
+  std::string shown_text() const { return shown_name().bytes; }
+  // The same with its encoding: a name holding characters Windows-1252
+  // lacks is shown as stored, with encoding 1.
+  ShownName shown_name() const;
   uint16_t encoding() const { return encoding_; }
   bool constant() const { return constant_; }
   uint16_t layout_flags = 0;

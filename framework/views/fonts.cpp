@@ -32,6 +32,8 @@ class StrikeReader {
   }
   bool valid() const { return valid_; }
   uint32_t total() const { return total_; }
+  // Whether the code has a glyph of its own.
+  bool holds(uint8_t code) const { return code <= high_ && record(code).advance != 0; }
 
   // The glyph drawn for a code: glyph 0 above H and for codes whose advance
   // is 0 (except a carriage return, which takes no room).
@@ -108,6 +110,33 @@ int32_t measure_text(const Font& font, std::string_view text) {
   return width;
 }
 
+namespace {
+
+// Draws one glyph of a valid strike; false when its bitmap lies outside the
+// block.
+bool draw_glyph(DrawContext& context, const Font& font, const StrikeReader& strike, int32_t pen, int32_t line_top,
+                const Rect& area, uint8_t code, Colour colour) {
+  Glyph g = strike.glyph(code);
+  uint32_t row_bytes = (static_cast<uint32_t>(g.width) + 7) / 8;
+  if (g.bitmap > strike.total() || g.bitmap + uint64_t{row_bytes} * static_cast<uint32_t>(g.height) > strike.total())
+    return false;
+  const uint8_t* bits = font.block + g.bitmap;
+  int32_t gx = pen + g.left, gy = line_top + g.top;
+  for (int32_t row = 0; row < g.height; ++row) {
+    int32_t y = gy + row;
+    if (y < area.top || y >= area.bottom) continue;
+    const uint8_t* r = bits + row * static_cast<int32_t>(row_bytes);
+    for (int32_t col = 0; col < g.width; ++col) {
+      int32_t px = gx + col;
+      if (px < area.left || px >= area.right) continue;
+      if (r[col / 8] & (0x80 >> (col % 8))) context.set_pixel(px, y, colour);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void draw_text_run(DrawContext& context, const Font& font, int32_t x, int32_t top, const Rect* clip,
                    std::string_view text, Colour colour) {
   StrikeReader strike(font);
@@ -121,24 +150,37 @@ void draw_text_run(DrawContext& context, const Font& font, int32_t x, int32_t to
   for (char ch : text) {
     if (pen >= area.right) break;
     uint8_t code = static_cast<uint8_t>(ch);
-    Glyph g = strike.glyph(code);
-    uint32_t row_bytes = (static_cast<uint32_t>(g.width) + 7) / 8;
-    if (g.bitmap > strike.total() || g.bitmap + uint64_t{row_bytes} * static_cast<uint32_t>(g.height) > strike.total())
-      break;
-    const uint8_t* bits = font.block + g.bitmap;
-    int32_t gx = pen + g.left, gy = line_top + g.top;
-    for (int32_t row = 0; row < g.height; ++row) {
-      int32_t y = gy + row;
-      if (y < area.top || y >= area.bottom) continue;
-      const uint8_t* r = bits + row * static_cast<int32_t>(row_bytes);
-      for (int32_t col = 0; col < g.width; ++col) {
-        int32_t px = gx + col;
-        if (px < area.left || px >= area.right) continue;
-        if (r[col / 8] & (0x80 >> (col % 8))) context.set_pixel(px, y, colour);
-      }
-    }
-    pen += g.advance;
+    if (!draw_glyph(context, font, strike, pen, line_top, area, code, colour)) break;
+    pen += strike.glyph(code).advance;
   }
+}
+
+bool font_holds(const Font& font, uint8_t code) {
+  StrikeReader strike(font);
+  return strike.valid() && strike.holds(code);
+}
+
+int32_t code_advance(const Font& font, uint8_t code) {
+  StrikeReader strike(font);
+  return strike.valid() ? strike.glyph(code).advance : 0;
+}
+
+void draw_code(DrawContext& context, const Font& font, int32_t x, int32_t top, const Rect& area, uint8_t code,
+               Colour colour) {
+  StrikeReader strike(font);
+  if (strike.valid()) draw_glyph(context, font, strike, x, top, area, code, colour);
+}
+
+int code_top(const Font& font, uint8_t code) {
+  StrikeReader strike(font);
+  return strike.valid() ? strike.glyph(code).top : 0;
+}
+
+int baseline(const Font& font) {
+  StrikeReader strike(font);
+  if (!strike.valid()) return 0;
+  Glyph h = strike.glyph('H');
+  return h.top + h.height;
 }
 
 size_t next_line_length(const Font& font, std::string_view text, int32_t width) {

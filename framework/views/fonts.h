@@ -43,6 +43,20 @@ int32_t measure_text(const Font& font, std::string_view text);
 void draw_text_run(DrawContext& context, const Font& font, int32_t x, int32_t top, const Rect* clip,
                    std::string_view text, Colour colour);
 
+// One code of a strike: whether the strike has a glyph of its own for it
+// (codes it lacks are drawn with glyph 0), its advance, and drawing it with
+// the pen at (x, line top) in buffer coordinates, within `area` (buffer
+// coordinates, already cut to the buffer).
+bool font_holds(const Font& font, uint8_t code);
+int32_t code_advance(const Font& font, uint8_t code);
+void draw_code(DrawContext& context, const Font& font, int32_t x, int32_t top, const Rect& area, uint8_t code,
+               Colour colour);
+// The distance from the top of a line to the baseline: where the letter
+// "H" stands.
+int baseline(const Font& font);
+// The distance from the top of a line to the top of a code's glyph.
+int code_top(const Font& font, uint8_t code);
+
 // Alignments of text in a box.
 inline constexpr int kAlignLeft = 1;
 inline constexpr int kAlignRight = 4;

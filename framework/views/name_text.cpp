@@ -1,6 +1,7 @@
 // Names in their encoding, for drawing and for the window system.
 #include "framework/views/name_text.h"
 
+#include "framework/views/text_layout.h"
 #include "services/encoding.h"
 
 namespace vh {
@@ -57,7 +58,7 @@ std::string name_as_utf8(std::string_view bytes, uint16_t encoding) {
 
 int32_t measure_name(const Font& font, std::string_view bytes, uint16_t encoding) {
   if (drawn_as_stored(bytes, encoding)) return measure_text(font, bytes);
-  return measure_text(font, name_for_drawing(bytes, encoding));
+  return layout_text(font, bytes, encoding).width;
 }
 
 void draw_name(DrawContext& context, const Font& font, int32_t x, int32_t top, const Rect* clip,
@@ -66,7 +67,34 @@ void draw_name(DrawContext& context, const Font& font, int32_t x, int32_t top, c
     draw_text_run(context, font, x, top, clip, bytes, colour);
     return;
   }
-  draw_text_run(context, font, x, top, clip, name_for_drawing(bytes, encoding), colour);
+  draw_layout(context, font, layout_text(font, bytes, encoding), x, top, clip, colour);
+}
+
+std::vector<size_t> character_starts(std::string_view bytes, uint16_t encoding) {
+  std::vector<size_t> starts;
+  starts.reserve(bytes.size() + 1);
+  for (size_t i = 0; i < bytes.size();) {
+    starts.push_back(i);
+    if (encoding != kNameRawBytes || !decode_utf8_char(bytes, i)) ++i;
+  }
+  starts.push_back(bytes.size());
+  return starts;
+}
+
+std::vector<int32_t> character_offsets(const Font& font, std::string_view bytes, uint16_t encoding) {
+  const TextLayout& layout = layout_text(font, bytes, encoding);
+  std::vector<int32_t> offsets;
+  offsets.reserve(layout.characters.size() + 1);
+  for (const LaidCharacter& c : layout.characters) offsets.push_back(c.right_to_left ? c.right : c.left);
+  if (layout.characters.empty()) offsets.push_back(0);
+  else offsets.push_back(layout.characters.back().right_to_left ? layout.characters.back().left
+                                                                : layout.characters.back().right);
+  return offsets;
+}
+
+ShownName name_for_showing(std::string_view bytes, uint16_t encoding) {
+  if (encoding != kNameRawBytes || utf8_to_cp1252(bytes)) return {name_for_drawing(bytes, encoding), kNameCp1252};
+  return {std::string(bytes), kNameRawBytes};
 }
 
 }  // namespace vh

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "framework/views/fonts.h"
+#include "framework/views/name_text.h"
 
 namespace vh {
 
@@ -23,5 +24,12 @@ inline constexpr char kEllipsis = '\x85';
 // end wider than that is itself shortened in its middle, nothing before it
 // shown. Never wider than `width` (empty when not even the ellipsis fits).
 std::string shorten_middle(const Font& font, std::string_view drawn, int32_t width, size_t kept_end = 0);
+
+// The same for a name in its encoding (name_text.h), measured as it is
+// drawn and cut only between characters: `kept_end` counts the name's
+// bytes (from a character's start). The result is shown as
+// name_for_showing gives it.
+ShownName shorten_name_middle(const Font& font, std::string_view bytes, uint16_t encoding, int32_t width,
+                              size_t kept_end = 0);
 
 }  // namespace vh

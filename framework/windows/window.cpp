@@ -19,7 +19,7 @@ Window::Window(WindowLayer& layer, const Rect& content, uint32_t style, std::str
   const Insets& in = native.insets;
   Rect frame{content.left - in.left, content.top - in.top, content.right + in.right, content.bottom + in.bottom};
   native.frame = layer.place_frame(frame, style);
-  native.handle = layer.platform().create_window(native.frame, cp1252_to_utf8(native.title));
+  native.handle = layer.platform().create_window(native.frame, name_as_utf8(native.title, native.title_encoding));
   native.picture = std::make_unique<DrawContext>(native.frame.width(), native.frame.height());
 }
 
@@ -47,8 +47,11 @@ bool Window::open_window_menu() {
 
 uint32_t Window::list_type() const { return four_cc("WIND"); }
 
-void Window::take_title(std::string_view drawn, const std::string& utf8) {
-  native.title = std::string(drawn.substr(0, std::min<size_t>(drawn.size(), 63)));
+void Window::take_title(std::string_view drawn, uint16_t encoding, const std::string& utf8) {
+  // At most 63 characters, cut between two.
+  std::vector<size_t> starts = character_starts(drawn, encoding);
+  native.title = std::string(drawn.substr(0, starts[std::min<size_t>(starts.size() - 1, 63)]));
+  native.title_encoding = encoding;
   if (native.handle) layer_.platform().set_window_title(native.handle, utf8);
   invalidate_frame();
 }
@@ -57,11 +60,12 @@ void Window::set_title(std::string_view title) {
   // A leading byte pair 16, 32 is stripped from titles.
   if (title.size() >= 2 && title[0] == 16 && title[1] == 32) title.remove_prefix(2);
   title = title.substr(0, std::min<size_t>(title.size(), 63));
-  take_title(title, cp1252_to_utf8(title));
+  take_title(title, kNameCp1252, cp1252_to_utf8(title));
 }
 
 void Window::set_title_name(std::string_view bytes, uint16_t encoding) {
-  take_title(name_for_drawing(bytes, encoding), name_as_utf8(bytes, encoding));
+  ShownName shown = name_for_showing(bytes, encoding);
+  take_title(shown.bytes, shown.encoding, name_as_utf8(bytes, encoding));
 }
 
 void Window::set_root(std::unique_ptr<View> root) {

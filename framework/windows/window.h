@@ -37,7 +37,9 @@ struct NativeWindow {
   Rect pending;
   bool has_pending = false;
   Insets insets;
-  std::string title;  // Windows-1252 as drawn, at most 63 characters
+  std::string title;  // as drawn, at most 63 characters: Windows-1252, or
+                      // a name's UTF-8 when title_encoding is 1
+  uint16_t title_encoding = 0;
   uint8_t state = kNativeHidden;
   Rect frame;  // on the screen
   std::optional<Rect> zoom_frame;
@@ -134,7 +136,7 @@ class Window : public ChildList {
   void draw_grip(DrawContext& c, const FrameLayout& layout);
   void draw_title(DrawContext& c, Colour ink, int32_t left_limit, int32_t right_limit, int32_t height);
   void set_native_state(uint8_t state);
-  void take_title(std::string_view drawn, const std::string& utf8);
+  void take_title(std::string_view drawn, uint16_t encoding, const std::string& utf8);
 
   WindowLayer& layer_;
   std::unique_ptr<View> root_;

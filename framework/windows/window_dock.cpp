@@ -6,6 +6,7 @@
 
 #include "framework/windows/window.h"
 #include "framework/views/fonts.h"
+#include "framework/views/name_text.h"
 #include "services/appearance.h"
 #include "services/theme_colours.h"
 
@@ -27,8 +28,8 @@ class DockList : public View {
     int32_t top = bounds.top;
     for (Window* w : layer_.minimised()) {
       Rect row{bounds.left, top, bounds.right, top + kRowHeight};
-      draw_text_run(c, f, row.left + 6, row.top + (kRowHeight - line_height(f)) / 2, &row, w->title(),
-                    theme_colour(theme::kListText));
+      draw_name(c, f, row.left + 6, row.top + (kRowHeight - line_height(f)) / 2, &row, w->title(),
+                w->native.title_encoding, theme_colour(theme::kListText));
       c.set_theme_colour(theme::kListGridLine);
       c.fill_rect({row.left, row.bottom - 1, row.right, row.bottom});
       top += kRowHeight;

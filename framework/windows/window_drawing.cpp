@@ -5,6 +5,7 @@
 
 #include "framework/windows/window.h"
 #include "framework/views/fonts.h"
+#include "framework/views/name_text.h"
 #include "framework/views/pictures.h"
 #include "services/appearance.h"
 #include "services/big_endian.h"
@@ -118,11 +119,11 @@ void Window::draw_title(DrawContext& c, Colour ink, int32_t left_limit, int32_t 
   // Centred between the limits (each 2 pixels in), pushed back inside them
   // when too long, centred in the title height.
   Font f = font_for_number(2);
-  int32_t width = measure_text(f, native.title);
+  int32_t width = measure_name(f, native.title, native.title_encoding);
   int32_t x = (left_limit + right_limit - width) / 2;
   x = std::max(x, left_limit + 2);
   Rect clip{left_limit + 2, 0, right_limit - 2, height};
-  draw_text_run(c, f, x, (height - line_height(f)) / 2, &clip, native.title, ink);
+  draw_name(c, f, x, (height - line_height(f)) / 2, &clip, native.title, native.title_encoding, ink);
 }
 
 bool Window::draw_themed_boxes(DrawContext& c, bool active) {

@@ -100,11 +100,12 @@ TEST_F(DrawingTest, NamesInCellsAreDrawnInTheirEncoding) {
         if (a.pixel(x, y) != b.pixel(x, y)) return false;
     return true;
   };
-  // A raw UTF-8 name shows as its Windows-1252 letters, with "?" for the
-  // characters that have none.
-  auto raw = draw_cell("caf\xC3\xA9 \xCE\xA9", kNameRawBytes, 4);
-  auto plain = draw_cell("caf\xE9 ?", kNameCp1252, 4);
+  // A raw UTF-8 name shows as its Windows-1252 letters; characters
+  // Windows-1252 lacks are drawn as themselves, not as "?".
+  auto raw = draw_cell("caf\xC3\xA9", kNameRawBytes, 4);
+  auto plain = draw_cell("caf\xE9", kNameCp1252, 4);
   EXPECT_TRUE(same(*raw, *plain));
+  EXPECT_FALSE(same(*draw_cell("caf\xC3\xA9 \xCE\xA9", kNameRawBytes, 4), *draw_cell("caf\xE9 ?", kNameCp1252, 4)));
   EXPECT_FALSE(same(*plain, *draw_cell("cafe ?", kNameCp1252, 4)));
   // A negative inset puts the text against the right edge.
   auto right = draw_cell("12.3K", kNameCp1252, -4);

@@ -85,7 +85,8 @@ TEST(Names, ConvertedForDrawingAndForTheWindowSystem) {
     EXPECT_EQ(name_as_utf8(c.bytes, c.encoding), c.utf8) << c.bytes;
   }
   Font f = font_for_number(2);
-  EXPECT_EQ(measure_name(f, "\xCE\xA9", kNameRawBytes), measure_text(f, "?"));
+  // Drawn from a system font, not as the mark (text_layout_test.cpp).
+  EXPECT_NE(measure_name(f, "\xCE\xA9", kNameRawBytes), measure_text(f, "?"));
 }
 
 // What is drawn for names holding characters that would not show as
@@ -98,6 +99,7 @@ TEST(Names, ControlsAndDirectionControlsAreDrawnAsMarks) {
     uint16_t encoding;
     std::string drawn;
     std::string utf8;
+    std::string measured = {};  // when not `drawn`
   } cases[] = {
       {"one\rtwo", kNameCp1252, "one?two", std::string("one") + fffd + "two"},
       {"one\rtwo", kNameRawBytes, "one?two", std::string("one") + fffd + "two"},
@@ -112,13 +114,15 @@ TEST(Names, ControlsAndDirectionControlsAreDrawnAsMarks) {
       {"l\xE2\x80\x8Er\xE2\x80\x8F\xD8\x9C", kNameRawBytes, "l?r??", std::string("l") + fffd + "r" + fffd + fffd},
       // Ordinary characters stay themselves.
       {"caf\xE9 \x80", kNameCp1252, "caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"},
-      {"\xE2\x80\xA6\xE2\x80\x8D", kNameRawBytes, "\x85?", "\xE2\x80\xA6\xE2\x80\x8D"},
+      // A joiner with nothing to join takes no room.
+      {"\xE2\x80\xA6\xE2\x80\x8D", kNameRawBytes, "\x85?", "\xE2\x80\xA6\xE2\x80\x8D", "\x85"},
   };
   Font f = font_for_number(2);
   for (const Case& c : cases) {
     EXPECT_EQ(name_for_drawing(c.bytes, c.encoding), c.drawn) << c.bytes;
     EXPECT_EQ(name_as_utf8(c.bytes, c.encoding), c.utf8) << c.bytes;
-    EXPECT_EQ(measure_name(f, c.bytes, c.encoding), measure_text(f, c.drawn)) << c.bytes;
+    EXPECT_EQ(measure_name(f, c.bytes, c.encoding), measure_text(f, c.measured.empty() ? c.drawn : c.measured))
+        << c.bytes;
   }
   // A label showing a name keeps it on one line, the carriage return drawn
   // as the mark; a label's own text still breaks at one.

@@ -265,8 +265,13 @@ TEST_F(LayerTest, KeyDownsCarryTypedTextOrTheUnshiftedCharacter) {
 
 TEST_F(LayerTest, TitlesFromStoredNames) {
   Window* w = open({100, 100, 300, 200});
+  // Drawn in its encoding: Windows-1252 when it has every character.
+  w->set_title_name("caf\xC3\xA9", 1);
+  EXPECT_EQ(w->title(), "caf\xE9");
+  EXPECT_EQ(w->native.title_encoding, 0);
   w->set_title_name("caf\xC3\xA9 \xCE\xA9", 1);
-  EXPECT_EQ(w->title(), "caf\xE9 ?");
+  EXPECT_EQ(w->title(), "caf\xC3\xA9 \xCE\xA9");
+  EXPECT_EQ(w->native.title_encoding, 1);
   EXPECT_EQ(platform.window(w->native.handle)->title, "caf\xC3\xA9 \xCE\xA9");
   w->set_title("Caf\xE9");
   EXPECT_EQ(platform.window(w->native.handle)->title, "Caf\xC3\xA9");
