@@ -110,6 +110,7 @@ screenshots:
 	tests/smoke/sdl_find.sh $(BUILD)-run docs/screenshots
 	tests/smoke/sdl_settings.sh $(BUILD)-run docs/screenshots
 	tests/smoke/app_screenshots.sh $(BUILD)-run docs/screenshots
+	tests/smoke/sdl_typing.sh $(BUILD)-run docs/screenshots
 	cmake --build $(BUILD)-run -j $(JOBS) --target dialog_screenshots
 	$(BUILD)-run/dialog_screenshots docs/screenshots
 	cmake --build $(BUILD)-run -j $(JOBS) --target export_screenshot

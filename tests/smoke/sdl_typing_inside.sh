@@ -2,9 +2,10 @@
 # The part of sdl_typing.sh that runs inside Xvfb. The program runs with
 # its trace on (VELLUMHOARD_TRACE): it prints its rows, what it searched for
 # and how many items it found, and the script waits for those lines.
-#   sdl_typing_inside.sh BUILD_DIR
+#   sdl_typing_inside.sh BUILD_DIR [SCREENSHOT_DIR]
 set -euo pipefail
 build=$1
+shots=${2:-}
 source "$(dirname "$0")/probe_lib.sh"
 
 cli() { VELLUMHOARD_HOME="$work/data" "$build/vellumhoard-cli" "$@"; }
@@ -13,7 +14,8 @@ cli() { VELLUMHOARD_HOME="$work/data" "$build/vellumhoard-cli" "$@"; }
 # Latin letters, and a catalog named "Фото".
 words_dir="$work/src/Слова"
 mkdir -p "$words_dir" "$work/src/Фото" "$work/data" "$work/home"
-for f in "привет мир.txt" "ПРИВЕТ.doc" "privet.txt" "мир.txt" "猫 1.jpg" "黒い猫.png" "dog.png"; do
+for f in "привет мир.txt" "ПРИВЕТ.doc" "privet.txt" "мир.txt" "猫 1.jpg" "黒い猫.png" "dog.png" \
+         "Ελληνικά σημειώσεις.txt" "ملف عربي.pdf" "Łódź 2023.jpg" "日本語の名前.txt"; do
   printf 'bytes of %s' "$f" > "$words_dir/$f"
 done
 printf 'a picture' > "$work/src/Фото/a.jpg"
@@ -102,5 +104,32 @@ xdotool key --delay 20 ctrl+v Return
 wait_line "^find " 5 || fail "Return did not search after the paste"
 wait_line "^find alpha beta\$" 1 || fail "the pasted words were '$(last_line '^find ' | cut -d' ' -f2-)'"
 [ "$failures" -eq 0 ] && echo "paste: the two lines arrived as 'alpha beta'"
+
+# 4. With a folder for pictures: the results of "." (every name with an
+# extension) and the browser of "Слова", names in five scripts.
+if [ -n "$shots" ]; then
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  xdotool key --delay 20 ctrl+f
+  find_window "Vellumhoard Find" > /dev/null || fail "Ctrl+F did not show the Find window"
+  mark
+  xdotool key --delay 20 ctrl+a
+  xdotool type --delay 40 "."
+  xdotool key --delay 20 Return
+  wait_line "^results shown$" 5 || fail "the results of '.' were not shown"
+  results=$(find_window "Search Results: [0-9]+ items") || exit 1
+  xdotool windowfocus --sync "$results" 2>/dev/null || true
+  xdotool key --delay 20 Down
+  shot results-scripts "$results"
+  xdotool key --delay 20 ctrl+w
+  window_gone "Search Results: [0-9]+ items" || fail "the results stayed"
+  find_window "Vellumhoard Find" > /dev/null && xdotool key --delay 20 Escape
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  mark
+  xdotool key --delay 20 Home Return
+  wait_line "^browser open Слова$" 5 || fail "the browser of Слова did not open"
+  browser=$(find_window "Слова") || exit 1
+  shot browser-scripts "$browser"
+  echo "pictures: results-scripts.png and browser-scripts.png in $shots"
+fi
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
