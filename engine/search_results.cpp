@@ -6,6 +6,7 @@
 
 #include "engine/catalog_record.h"
 #include "services/file_types.h"
+#include "services/names.h"
 #include "services/text_tables.h"
 
 namespace vh {
@@ -211,7 +212,7 @@ FindOutcome find_in_catalogs(std::span<CatalogRow* const> catalogs, SearchCriter
       items = catalog_search(catalog, 0, &criteria);
     } catch (...) {
       SError e = current_exception_as_error();
-      if (e.subject.empty()) e.subject = row->name;
+      if (e.subject.empty()) e.subject = name_to_file_system(row->name, row->name_encoding);
       if (!outcome.error) outcome.error = e;
       continue;
     }
