@@ -119,6 +119,7 @@ bool SearchResults::add(uint16_t slot, const Catalog* catalog, uint32_t item) {
     e.icon = code_icon_[code];
   } else {
     std::string_view type = r.stored_type();
+    e.type_encoding = static_cast<uint8_t>(r.type_encoding());
     e.icon = icon_for_type(type);
     e.type = intern_type(type);
   }
