@@ -107,7 +107,7 @@ void Application::quit() {
     AlertRequest r;
     r.title = "Settings";
     r.picture_kind = AlertPicture::kError;
-    r.message = "The settings could not be saved. " + error_alert_text(e);
+    r.set_message(MessageBuilder().words("The settings could not be saved. ").message(error_alert_text(e)).done());
     r.button_titles[0] = "Quit";
     r.commands[0] = command::kQuit;
     // The alert goes with the answer. Closing it destroys this callback:

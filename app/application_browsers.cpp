@@ -193,11 +193,15 @@ void Application::place_real_item(const std::vector<uint8_t>& path, const std::v
         if (trace) trace(std::string(open ? "open real " : "show real ") + (open ? real.path : real.folder));
         return;
       }
-      r.message = "\x93" + name_for_drawing(real.path, kEncodingRaw) + "\x94 could not be " +
-                  (open ? "opened" : "shown") + ": the desktop has no program to hand it to (xdg-open was not found).";
+      r.set_message(MessageBuilder()
+                        .words("\x93")
+                        .utf8(real.path)
+                        .words(std::string("\x94 could not be ") + (open ? "opened" : "shown") +
+                               ": the desktop has no program to hand it to (xdg-open was not found).")
+                        .done());
       break;
     case RealItem::Status::kNoVolume:
-      r.message = missing_volume_text(real.volume);
+      r.set_message(missing_volume_text(real.volume));
       break;
     case RealItem::Status::kUnsafeName:
       r.message = "The catalog records a name for this item that cannot be part of a path; it is not followed.";
@@ -206,7 +210,7 @@ void Application::place_real_item(const std::vector<uint8_t>& path, const std::v
       layer_.platform().beep();
       return;
   }
-  if (trace) trace("real item alert " + cp1252_to_utf8(r.message));
+  if (trace) trace("real item alert " + message_as_utf8(r.message_text()));
   show_alert(r);
 }
 

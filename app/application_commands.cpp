@@ -134,10 +134,13 @@ void Application::ask_delete(uint16_t catalog) {
   AlertRequest r;
   r.title = "Delete Catalog";
   r.picture_kind = AlertPicture::kCaution;
-  // As the list draws it: a line end or a direction control in the name
-  // neither breaks nor turns the question round.
-  std::string name = name_for_drawing(row->name, row->name_encoding).substr(0, kDeleteNameShown);
-  r.message = "Delete catalog \x93" + name + "\x94?";
+  // The name as itself: a line end or a direction control in it neither
+  // breaks nor turns the question round.
+  r.set_message(MessageBuilder()
+                    .words("Delete catalog \x93")
+                    .name(row->name, row->name_encoding, kDeleteNameShown)
+                    .words("\x94?")
+                    .done());
   r.button_titles[0] = "Delete";
   r.button_titles[1] = "Cancel";
   r.commands[0] = command::kDeleteConfirm;

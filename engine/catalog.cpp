@@ -82,7 +82,7 @@ void decode_record(const RecordView& r, ItemDescription* d) {
   d->created = r.created();
   d->kind = r.kind();
   d->name_encoding = r.encoding();
-  d->second_encoding = r.p[kReservedByte];
+  d->second_encoding = r.type_encoding();
   if (d->name) d->name->assign(r.name());
   if (d->type_text) {
     if (r.type_length() == 0) d->type_text->assign(type_for_code(r.type_code()));

@@ -100,7 +100,8 @@ uint32_t catalog_append_texts(Catalog* catalog, const ItemDescription& item, std
   write_be32(r + kParentField, parent);
   write_be16(r + kReservedField, 0);
   r[kEncodingField] = static_cast<uint8_t>(item.name_encoding);
-  r[kReservedByte] = static_cast<uint8_t>(item.second_encoding);
+  // A stored type text of encoding 1 is marked; nothing else is kept there.
+  r[kReservedByte] = !type.empty() && item.second_encoding == 1 ? kTypeTextRawBytes : 0;
   r[kTypeCodeField] = type_code;
   r[kTypeLengthField] = static_cast<uint8_t>(type.size());
   r[kNameLengthField] = static_cast<uint8_t>(name.size());

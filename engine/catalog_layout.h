@@ -46,12 +46,18 @@ inline constexpr uint32_t kDescendantsField = 28; // 4 bytes
 inline constexpr uint32_t kParentField = 32;      // 4 bytes, item number
 inline constexpr uint32_t kReservedField = 36;    // 2 bytes, 0
 inline constexpr uint32_t kEncodingField = 38;    // 1 byte, name encoding
-inline constexpr uint32_t kReservedByte = 39;     // 1 byte
+inline constexpr uint32_t kReservedByte = 39;     // 1 byte, type flags below, else 0
 inline constexpr uint32_t kTypeCodeField = 40;    // 1 byte
 inline constexpr uint32_t kTypeLengthField = 41;  // 1 byte
 inline constexpr uint32_t kNameLengthField = 42;  // 1 byte
 inline constexpr uint32_t kCommentLengthField = 43; // 1 byte
 inline constexpr uint32_t kRecordFixedSize = 44;  // name, type text and comment follow
+
+// The bit of a record's byte 39 that marks a stored type text of encoding 1
+// (UTF-8, made from an extension in another script). Catalogs written
+// before it have 0 there and their type texts are Windows-1252; readers
+// that ignore the byte still read the record.
+inline constexpr uint8_t kTypeTextRawBytes = 0x01;
 
 // The header plus the root's fixed part: below this, a summary is all zero.
 inline constexpr uint32_t kSummaryMinimum = kHeaderSize + kRecordFixedSize;

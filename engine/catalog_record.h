@@ -25,6 +25,10 @@ struct RecordView {
   uint8_t encoding() const { return p[catalog_layout::kEncodingField]; }
   uint8_t type_code() const { return p[catalog_layout::kTypeCodeField]; }
   uint8_t type_length() const { return p[catalog_layout::kTypeLengthField]; }
+  // The stored type text's encoding: 1 when marked UTF-8, else 0.
+  uint16_t type_encoding() const {
+    return type_length() && (p[catalog_layout::kReservedByte] & catalog_layout::kTypeTextRawBytes) ? 1 : 0;
+  }
   uint8_t name_length() const { return p[catalog_layout::kNameLengthField]; }
   uint8_t comment_length() const { return p[catalog_layout::kCommentLengthField]; }
   std::string_view name() const {

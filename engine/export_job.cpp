@@ -119,7 +119,7 @@ void ExportJob::step_catalog(uint32_t end) {
     else type.assign(r.stored_type());
     append_export_line(chunk_,
                        {current_name_, *path, (r.kind() & item_kind::kFolder) != 0, r.size(), type.view(),
-                        r.modified()},
+                        r.type_encoding(), r.modified()},
                        dates_, line_end_);
     ++lines_;
     if (chunk_.size() >= kChunk) flush();
@@ -151,8 +151,9 @@ void ExportJob::step_results(uint32_t end) {
     if (!path) continue;
     if (r.type_length() == 0) type.assign(type_for_code(r.type_code()));
     else type.assign(r.stored_type());
-    append_export_line(chunk_, {current_name_, *path, item.folder, r.size(), type.view(), r.modified()}, dates_,
-                       line_end_);
+    append_export_line(chunk_,
+                       {current_name_, *path, item.folder, r.size(), type.view(), r.type_encoding(), r.modified()},
+                       dates_, line_end_);
     ++lines_;
     if (chunk_.size() >= kChunk) flush();
   }

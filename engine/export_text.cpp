@@ -48,7 +48,8 @@ void walk_catalog(const Catalog* catalog, Line&& line) {
     if (!path) continue;
     if (r.type_length() == 0) type.assign(type_for_code(r.type_code()));
     else type.assign(r.stored_type());
-    line(i, ExportLineFields{{}, *path, (r.kind() & item_kind::kFolder) != 0, r.size(), type.view(), r.modified()});
+    line(i, ExportLineFields{{}, *path, (r.kind() & item_kind::kFolder) != 0, r.size(), type.view(),
+                             r.type_encoding(), r.modified()});
   }
 }
 
@@ -76,7 +77,7 @@ void append_export_line(std::string& out, const ExportLineFields& f, const DateF
   out.append(number, number_text(f.size, number, sizeof number, 0));
   out += '\t';
   start = out.size();
-  append_utf8_name(out, f.type, kEncodingCp1252);
+  append_utf8_name(out, f.type, f.type_encoding);
   blank_separators(out, start);
   out += '\t';
   char date[64];
@@ -144,8 +145,9 @@ std::string export_results_text(const std::vector<ExportResult>& results, Catalo
     }
     const std::string* path = paths->path_of(r.item_number);
     if (!path) continue;
-    append_export_line(text, ExportLineFields{name, *path, r.icon == 40, d.size, type.view(), d.modified}, dates,
-                       end);
+    append_export_line(text,
+                       ExportLineFields{name, *path, r.icon == 40, d.size, type.view(), d.second_encoding, d.modified},
+                       dates, end);
   }
   return text;
 }

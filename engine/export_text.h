@@ -39,7 +39,8 @@ struct ExportLineFields {
   std::string_view path;          // below the root, UTF-8, "a/b/c"
   bool folder = false;            // a folder's path ends with "/"
   uint64_t size = 0;
-  std::string_view type;  // Windows-1252
+  std::string_view type;       // Windows-1252, or UTF-8 with encoding 1
+  uint16_t type_encoding = 0;
   TimeValue modified = 0;
 };
 // Appends one line: path, size, type and date modified, TAB-separated,

@@ -6,6 +6,7 @@
 
 #include "engine/catalog_record.h"
 #include "services/file_types.h"
+#include "services/names.h"
 #include "services/text_tables.h"
 
 namespace vh {
@@ -118,6 +119,7 @@ bool SearchResults::add(uint16_t slot, const Catalog* catalog, uint32_t item) {
     e.icon = code_icon_[code];
   } else {
     std::string_view type = r.stored_type();
+    e.type_encoding = static_cast<uint8_t>(r.type_encoding());
     e.icon = icon_for_type(type);
     e.type = intern_type(type);
   }
@@ -211,7 +213,7 @@ FindOutcome find_in_catalogs(std::span<CatalogRow* const> catalogs, SearchCriter
       items = catalog_search(catalog, 0, &criteria);
     } catch (...) {
       SError e = current_exception_as_error();
-      if (e.subject.empty()) e.subject = row->name;
+      if (e.subject.empty()) e.subject = name_to_file_system(row->name, row->name_encoding);
       if (!outcome.error) outcome.error = e;
       continue;
     }

@@ -73,6 +73,7 @@ struct ResultEntry {
   uint16_t icon = 0;           // for the type string
   uint8_t name_length = 0;
   uint8_t name_encoding = 0;
+  uint8_t type_encoding = 0;  // of the type text: 1 UTF-8
   bool folder = false;  // the item's kind says folder (an alias to a folder is not one)
 
   std::string_view name_view() const { return {name, name_length}; }

@@ -49,11 +49,11 @@ void set_beeper(void (*beeper)()) { g_beeper = beeper; }
 void set_fatal_handler_installer(void (*installer)()) { g_fatal_installer = installer; }
 
 void present_alert_on_stderr(const AlertRequest& request) {
-  std::string message = request.message;
+  std::string message = message_as_utf8(request.message_text());
   for (char& c : message)
     if (c == '\r') c = '\n';
-  std::string text = request.title.empty() ? message : request.title + ": " + message;
-  std::fprintf(stderr, "%s\n", cp1252_to_utf8(text).c_str());
+  std::string text = request.title.empty() ? message : cp1252_to_utf8(request.title) + ": " + message;
+  std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 void show_alert(const AlertRequest& request) { present(request); }
@@ -63,14 +63,16 @@ void end_program() {
   end_process(0);
 }
 
-std::string error_alert_text(const SError& error) {
+MessageText error_alert_text(const SError& error) {
   char buffer[255];
-  std::string text(buffer, ErrorText(&error, buffer, sizeof buffer));
+  std::string words(buffer, ErrorText(&error, buffer, sizeof buffer));
   // The subject (a path or a name, UTF-8) goes first, and the whole text
-  // stays within the alert's 255 characters.
-  if (!error.subject.empty()) text = (utf8_to_cp1252_lossy(error.subject) + ": " + text).substr(0, 255);
-  break_before_id(text);
-  return text;
+  // stays within the alert's 255 bytes.
+  MessageBuilder text;
+  if (!error.subject.empty()) text.utf8(error.subject).words(": ");
+  MessageText message = cut_message(text.words(words).done(), 255);
+  break_before_id(message.text);
+  return message;
 }
 
 void ShowErrorAlert(const SError* error) {
@@ -80,7 +82,7 @@ void ShowErrorAlert(const SError* error) {
     request.picture_kind = AlertPicture::kError;
     request.beep = true;
     request.title = "Error";
-    request.message = error_alert_text(*error);
+    request.set_message(error_alert_text(*error));
     request.commands[0] = kAlertCommandClose;
     if (error->flags & kErrorFatal) {
       request.button_titles[0] = "Exit";
@@ -100,7 +102,8 @@ void ShowFatalError(const SError* error, const std::string& message) {
   request.picture_kind = AlertPicture::kError;
   request.beep = true;
   request.title = "Error";
-  request.message = error ? error_alert_text(*error) : message.substr(0, 255);
+  if (error) request.set_message(error_alert_text(*error));
+  else request.message = message.substr(0, 255);
   request.button_titles[0] = "Exit";
   request.commands[0] = kAlertCommandClose;
   try {

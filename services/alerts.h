@@ -12,6 +12,7 @@
 #include <string>
 
 #include "services/error.h"
+#include "services/message_text.h"
 
 namespace vh {
 
@@ -22,7 +23,9 @@ enum class AlertPicture : uint32_t {
   kCaution = 3,
 };
 
-// What an alert dialog is asked to show. Texts are Windows-1252.
+// What an alert dialog is asked to show. Texts are Windows-1252, except a
+// message that quotes a name holding characters Windows-1252 lacks: that
+// message is UTF-8 and has encoding 1 (message_text.h).
 struct AlertRequest {
   uint16_t flags = 0;        // 0x01 Return does not choose; 0x02 last button left; 0x100 window style bit
   AlertPicture picture_kind = AlertPicture::kNone;
@@ -35,9 +38,16 @@ struct AlertRequest {
   std::string button_titles[4];  // the first, when empty, reads "OK"
   std::string title;
   std::string message;
+  uint16_t message_encoding = 0;
   // Called with the chosen button's number (1-4) and its command number.
   // Without one, the command goes to the application's command dispatcher.
   std::function<void(int button, uint32_t command)> on_choose;
+
+  void set_message(MessageText text) {
+    message = std::move(text.text);
+    message_encoding = text.encoding;
+  }
+  MessageText message_text() const { return {message, message_encoding}; }
 };
 
 inline constexpr uint32_t kAlertCommandClose = 1000;
@@ -75,8 +85,9 @@ void ShowFatalError(const SError* error, const std::string& message = {});
 void DebugMessage(const std::string& text);
 void DebugMessageF(const char* format, ...);
 
-// The alert text of an error: the full text cut to 255 characters, with the
-// space before the last "(" turned into a carriage return.
-std::string error_alert_text(const SError& error);
+// The alert text of an error: its subject (quoted as message_text.h says)
+// and the full text, cut to 255 bytes between characters, with the space
+// before the last "(" turned into a carriage return.
+MessageText error_alert_text(const SError& error);
 
 }  // namespace vh

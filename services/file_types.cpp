@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <vector>
 
+#include "services/case_fold.h"
+#include "services/encoding.h"
 #include "services/ptext.h"
 #include "services/text_tables.h"
 
@@ -194,6 +198,54 @@ size_t type_for_file_name(std::string_view name, char* buffer, size_t capacity, 
   std::memcpy(buffer, "wintype/", 8);
   std::memcpy(buffer + 8, key, 3);
   return 11;
+}
+
+TypeText type_for_name(std::string_view name, uint16_t encoding) {
+  TypeText out;
+  char buffer[64];
+  if (encoding != 1) {
+    out.text.assign(buffer, type_for_file_name(name, buffer, sizeof buffer, &out.code));
+    return out;
+  }
+  // The last five characters, each as its bytes and its Windows-1252 code
+  // (-1 for none; a byte that is no character is a character of its own).
+  struct Character {
+    std::string_view bytes;
+    int code;
+  };
+  std::vector<Character> tail;
+  for (size_t i = 0; i < name.size();) {
+    size_t start = i;
+    std::optional<uint32_t> code_point = decode_utf8_char(name, i);
+    if (!code_point) ++i;
+    tail.push_back({name.substr(start, i - start), code_point ? unicode_to_cp1252(*code_point) : -1});
+    if (tail.size() > 5) tail.erase(tail.begin());
+  }
+  // The Windows-1252 form of the tail, with a stand-in that is no period
+  // and no letter for each character Windows-1252 lacks: the byte rule
+  // then finds the extension's length.
+  std::string stand_ins;
+  for (const Character& c : tail) stand_ins += c.code < 0 ? '\x01' : static_cast<char>(c.code);
+  size_t length = 0;
+  for (size_t k = 2; k <= 4 && !length; ++k)
+    if (tail.size() >= k && stand_ins[tail.size() - k] == '.') length = k - 1;
+  bool foreign = false;
+  for (size_t k = 1; k <= length; ++k) foreign = foreign || tail[tail.size() - k].code < 0;
+  if (!foreign) {
+    out.text.assign(buffer, type_for_file_name(stand_ins, buffer, sizeof buffer, &out.code));
+    return out;
+  }
+  out.text = "wintype/";
+  for (size_t k = length; k >= 1; --k) {
+    std::string_view bytes = tail[tail.size() - k].bytes;
+    size_t at = 0;
+    std::optional<uint32_t> code_point = decode_utf8_char(bytes, at);
+    if (code_point) append_utf8(out.text, fold_code_point(*code_point));
+    else out.text += bytes;
+  }
+  out.text.append(3 - length, ' ');
+  out.encoding = 1;
+  return out;
 }
 
 std::string type_for_file_name(std::string_view name) {

@@ -41,4 +41,17 @@ std::string_view type_for_code(unsigned code);
 size_t type_for_file_name(std::string_view name, char* buffer, size_t capacity, uint8_t* code_out = nullptr);
 std::string type_for_file_name(std::string_view name);
 
+// The type of a file name in its name encoding (0 Windows-1252, 1 raw
+// bytes). A name of encoding 1 counts its extension in characters; when
+// the extension's characters all have Windows-1252 codes the type is the
+// one type_for_file_name gives for them, else it is "wintype/" and the
+// extension's 1-3 characters, folded (case_fold.h) and padded with spaces
+// to three, in UTF-8 with encoding 1, so it shows as itself.
+struct TypeText {
+  std::string text;
+  uint16_t encoding = 0;
+  uint8_t code = 0;
+};
+TypeText type_for_name(std::string_view name, uint16_t encoding);
+
 }  // namespace vh

@@ -27,15 +27,16 @@ void set_dates(ItemDescription& d, const struct statx& sx) {
 }
 
 // The type of a link's target by the target's own name.
-std::string target_type(int dir_fd, const char* link_name) {
+TypeText target_type(int dir_fd, const char* link_name) {
   char target[4096];
   ssize_t n = readlinkat(dir_fd, link_name, target, sizeof target);
-  if (n <= 0) return "data";
+  if (n <= 0) return {"data", 0, 1};
   std::string_view t(target, static_cast<size_t>(n));
   while (t.size() > 1 && t.back() == '/') t.remove_suffix(1);
   size_t slash = t.rfind('/');
   if (slash != std::string_view::npos) t = t.substr(slash + 1);
-  return type_for_file_name(name_from_file_system(t).text);
+  StoredName name = name_from_file_system(t);
+  return type_for_name(name.text, name.encoding);
 }
 
 void add_entry(FolderListing& out, const ItemDescription& d, std::string_view name, std::string_view type) {
@@ -88,7 +89,9 @@ void add_read_entry(FolderListing& out, int dir_fd, const dirent* entry) {
       d.kind = item_kind::kAlias;
       d.size = target.stx_size;
       set_dates(d, target);
-      type = target_type(dir_fd, raw);
+      TypeText target_kind = target_type(dir_fd, raw);
+      type = target_kind.text;
+      d.second_encoding = target_kind.encoding;
     }
   } else {
     return;  // devices, pipes, sockets
@@ -104,12 +107,12 @@ void add_read_entry(FolderListing& out, int dir_fd, const dirent* entry) {
   if (!ascii) converted = name_from_file_system(raw_name);
   std::string_view name = ascii ? raw_name : std::string_view(converted.text);
   d.name_encoding = ascii ? kEncodingCp1252 : converted.encoding;
-  char file_type[kListingTypeCapacity];
   if (d.kind == item_kind::kFile) {
-    uint8_t code = 0;
-    size_t n = type_for_file_name(name, file_type, sizeof file_type, &code);
-    add_entry(out, d, name, std::string_view(file_type, n));
-    out.entries.back().type_code = code;
+    // The type text's encoding travels as the description's second one.
+    TypeText file_type = type_for_name(name, d.name_encoding);
+    d.second_encoding = file_type.encoding;
+    add_entry(out, d, name, file_type.text);
+    out.entries.back().type_code = file_type.code;
   } else {
     add_entry(out, d, name, type);
   }

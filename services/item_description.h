@@ -34,7 +34,7 @@ struct ItemDescription {
   uint16_t reserved = 0;
   uint16_t item_count = 0;  // entries of a listed folder, 0xFFFF when not counted
   uint16_t name_encoding = 0;
-  uint16_t second_encoding = 0;
+  uint16_t second_encoding = 0;  // the type text's: 0 Windows-1252, 1 UTF-8
   // Caller-supplied buffers; null means the text is not wanted.
   Str255* name = nullptr;
   Str63* type_text = nullptr;

@@ -75,10 +75,12 @@ RealItem resolve_real_item(const std::vector<uint8_t>& item_path, const std::vec
   return out;
 }
 
-std::string missing_volume_text(const ItemPathName& volume) {
-  std::string name = volume.encoding == kEncodingRaw ? utf8_to_cp1252_replacing(volume.text, '?') : volume.text;
-  if (name.size() > kShownNameLength) name.resize(kShownNameLength);
-  return "Cannot find a volume/disk named \x93" + name + "\x94.";
+MessageText missing_volume_text(const ItemPathName& volume) {
+  return MessageBuilder()
+      .words("Cannot find a volume/disk named \x93")
+      .name_characters(volume.text, volume.encoding, kShownNameLength)
+      .words("\x94.")
+      .done();
 }
 
 std::string file_uri(const std::string& path) {

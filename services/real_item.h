@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "services/message_text.h"
 #include "services/volumes.h"
 
 namespace vh {
@@ -44,8 +45,8 @@ struct RealItem {
 RealItem resolve_real_item(const std::vector<uint8_t>& item_path, const std::vector<VolumeInfo>& volumes);
 
 // "Cannot find a volume/disk named “NAME”." with at most the first 64
-// characters of the name, as Windows-1252 message text.
-std::string missing_volume_text(const ItemPathName& volume);
+// characters of the name, quoted as itself (message_text.h).
+MessageText missing_volume_text(const ItemPathName& volume);
 
 // A file: address for a path (bytes outside the unreserved set escaped).
 std::string file_uri(const std::string& path);

@@ -113,6 +113,7 @@ bool BrowserEntries::load(const Catalog* catalog, uint32_t folder) {
     e.name_encoding = d.name_encoding;
     e.name = name.view();
     e.type = type.view();
+    e.type_encoding = d.second_encoding;
   }
   return true;
 }

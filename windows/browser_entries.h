@@ -33,6 +33,7 @@ struct BrowserEntry {
   uint16_t name_encoding = 0;
   std::string name;
   std::string type;
+  uint16_t type_encoding = 0;
 
   // Made when the row is first drawn.
   bool texts_made = false;

@@ -491,7 +491,7 @@ void BrowserWindow::draw_row(int32_t index, uint32_t state, DrawContext& c, cons
   const RowCell cells[] = {
       {kBrowserName, e->name, e->name_encoding, kLeft},
       {kBrowserSize, e->size_text, 0, kRight},
-      {kBrowserType, e->type, 0, kLeft},
+      {kBrowserType, e->type, e->type_encoding, kLeft},
       {kBrowserModified, e->date_text, 0, kLeft},
   };
   draw_row_cells(c, *list_, rect, cells, state, font_);

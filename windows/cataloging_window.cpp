@@ -19,11 +19,10 @@ namespace {
 // Curly quotes around names in messages (Windows-1252).
 constexpr char kOpenQuote = '\x93', kCloseQuote = '\x94';
 
-std::string quoted(const std::string& name) { return kOpenQuote + name + kCloseQuote; }
-
-// A stored name as message text (Windows-1252), drawn as the lists draw
-// it: control and direction characters as "?".
-std::string message_name(const std::string& name, uint16_t encoding) { return name_for_drawing(name, encoding); }
+// A stored name quoted in a message as itself.
+void quote(MessageBuilder& message, const std::string& name, uint16_t encoding) {
+  message.words(std::string(1, kOpenQuote)).name(name, encoding).words(std::string(1, kCloseQuote));
+}
 
 std::string count_of(uint32_t n, const char* one, const char* many) {
   return number_text(n, number_flags::kGroup) + " " + (n == 1 ? one : many);
@@ -31,7 +30,7 @@ std::string count_of(uint32_t n, const char* one, const char* many) {
 
 }  // namespace
 
-std::string skipped_folders_text(const std::string& catalog_name, const ScanSkips& s) {
+MessageText skipped_folders_text(const std::string& catalog_name, uint16_t encoding, const ScanSkips& s) {
   if (s.total() == 0) return {};
   std::vector<std::string> parts;
   if (s.unreadable) parts.push_back(count_of(s.unreadable, "folder", "folders") + " could not be read");
@@ -39,9 +38,12 @@ std::string skipped_folders_text(const std::string& catalog_name, const ScanSkip
   if (s.other_volume)
     parts.push_back(count_of(s.other_volume, "folder", "folders") + " on other file systems not entered");
   if (s.vanished) parts.push_back(count_of(s.vanished, "folder", "folders") + " vanished during the scan");
-  std::string text = "The catalog " + quoted(catalog_name) + " is stored, but not every folder is in it: ";
-  for (size_t i = 0; i < parts.size(); ++i) text += (i ? "; " : "") + parts[i];
-  return text + ".";
+  MessageBuilder text;
+  text.words("The catalog ");
+  quote(text, catalog_name, encoding);
+  text.words(" is stored, but not every folder is in it: ");
+  for (size_t i = 0; i < parts.size(); ++i) text.words((i ? "; " : "") + parts[i]);
+  return text.words(".").done();
 }
 
 CatalogingWindow::CatalogingWindow(WindowLayer& layer, CatalogRows& rows, const ItemRef* catalogs_folder,
@@ -106,8 +108,10 @@ void CatalogingWindow::folder_changed() {
 void CatalogingWindow::ask_clash(const std::string& catalog_name) {
   AlertRequest r;
   r.title = "Replace?";
-  r.message = "There is already a catalog named " + quoted(message_name(catalog_name, display_name_.encoding)) +
-              ", replace it?";
+  MessageBuilder message;
+  message.words("There is already a catalog named ");
+  quote(message, catalog_name, display_name_.encoding);
+  r.set_message(message.words(", replace it?").done());
   r.picture_kind = AlertPicture::kCaution;
   r.beep = true;
   r.button_titles[0] = "Cancel";
@@ -148,11 +152,11 @@ void CatalogingWindow::finished(CatalogRow* row, const SError*) {
   if (layer_.alive(window_)) layer_.destroy_window(window_);
   window_ = nullptr;
   if (row) {
-    std::string skipped = skipped_folders_text(message_name(row->name, row->name_encoding), job_.skips());
-    if (!skipped.empty()) {
+    MessageText skipped = skipped_folders_text(row->name, row->name_encoding, job_.skips());
+    if (!skipped.text.empty()) {
       AlertRequest r;
       r.title = "Cataloging";
-      r.message = skipped;
+      r.set_message(std::move(skipped));
       r.picture_kind = AlertPicture::kCaution;
       show_alert(r);
     }

@@ -83,8 +83,8 @@ class CatalogingWindow : public JobObserver {
   CatalogingJob job_;
 };
 
-// The text of the alert that counts the folders a scan left out, or empty
-// when it left none out.
-std::string skipped_folders_text(const std::string& catalog_name, const ScanSkips& skips);
+// The text of the alert that counts the folders a scan left out, quoting the
+// catalog's name as itself, or empty when it left none out.
+MessageText skipped_folders_text(const std::string& catalog_name, uint16_t encoding, const ScanSkips& skips);
 
 }  // namespace vh

@@ -42,8 +42,8 @@ std::optional<ItemInfo> describe_item(const Catalog* catalog, uint32_t item) {
                : (d.kind & item_kind::kAlias) ? "Alias Info"
                                                : "File Info";
   info.name = {name.str(), d.name_encoding};
-  info.type = type.str();
-  info.icon = icon_for_type(info.type);
+  info.type = {type.str(), d.second_encoding};
+  info.icon = icon_for_type(info.type.text);
   info.size = size_text(d.size);
   info.items = opens_like_folder(d.kind)
                    ? number_text(descendants, number_flags::kGroup)
@@ -88,9 +88,15 @@ Window* open_item_info_window(WindowLayer& layer, const ItemInfo& info, uint32_t
     const std::string& value;
   };
   const Row rows[] = {
-      {"Type:", 50, info.type},        {"Size:", 70, info.size},         {"Items:", 90, info.items},
+      {"Size:", 70, info.size}, {"Items:", 90, info.items},
       {"Created:", 110, info.created}, {"Modified:", 130, info.modified},
   };
+  // The type as itself: one made from an extension in another script is
+  // UTF-8 with encoding 1.
+  root->adopt(make_label({10, 50, 80, 66}, creation::kVisible, "Type:", true));
+  auto type = make_label({90, 50, kRightEdge, 66}, creation::kVisible, "");
+  type->set_name(info.type.text, info.type.encoding);
+  root->adopt(std::move(type));
   for (const Row& r : rows) {
     root->adopt(make_label({10, r.top, 80, r.top + 16}, creation::kVisible, r.label, true));
     root->adopt(make_label({90, r.top, kRightEdge, r.top + 16}, creation::kVisible, r.value));

@@ -29,7 +29,7 @@ struct ItemInfo {
   std::string title;  // "Folder Info", "Alias Info" or "File Info"
   uint16_t icon = 0;
   StoredText name;
-  std::string type;
+  StoredText type;
   std::string size;      // 1.1M (1,234,567)
   std::string items;     // the descendant count, or "n/a" for what is not a folder
   std::string created;   // long date and time, "-" for none

@@ -24,14 +24,15 @@ namespace {
 struct FailedFile {
   StoredName name;
   std::string reason;  // the error text alone, Windows-1252
-  std::string full;    // with the file's subject, as the one-file form shows it
+  MessageText full;    // with the file's subject, as the one-file form shows it
 };
 
 FailedFile failed_file(const StoredName& name, const SError& error) {
-  FailedFile f{name, ErrorText(error), ErrorText(error)};
-  // The subject is the file's path in UTF-8; labels draw Windows-1252.
-  if (!error.subject.empty()) f.full = utf8_to_cp1252_replacing(error.subject, '?') + ": " + f.full;
-  if (f.full.size() > kMaxErrorText) f.full.resize(kMaxErrorText);
+  FailedFile f{name, ErrorText(error), {}};
+  // The subject is the file's path in UTF-8, quoted as itself.
+  MessageBuilder full;
+  if (!error.subject.empty()) full.utf8(error.subject).words(": ");
+  f.full = cut_message(full.words(f.reason).done(), kMaxErrorText);
   if (f.reason.size() > kMaxErrorText) f.reason.resize(kMaxErrorText);
   return f;
 }
@@ -57,7 +58,9 @@ class LoadErrorRoot : public Container {
   }
   void show_selected() {
     int32_t row = list->rows().first_selected();
-    detail->set_text(row >= 0 && static_cast<size_t>(row) < files.size() ? files[static_cast<size_t>(row)].full : "");
+    MessageText shown = row >= 0 && static_cast<size_t>(row) < files.size() ? files[static_cast<size_t>(row)].full
+                                                                            : MessageText{};
+    detail->set_text(shown.text, shown.encoding);
   }
 };
 
@@ -79,7 +82,9 @@ std::unique_ptr<LoadErrorRoot> one_file_root(FailedFile file) {
   auto name = make_label({90, 50, 440, 66}, creation::kVisible, "");
   name->set_name(file.name.text, file.name.encoding);
   root->adopt(std::move(name));
-  root->adopt(make_label({10, 80, 350, 128}, creation::kVisible, file.full));
+  auto full = make_label({10, 80, 350, 128}, creation::kVisible, "");
+  full->set_text(file.full.text, file.full.encoding);
+  root->adopt(std::move(full));
   root->adopt(make_push_button({142, 130, 218, 156}, creation::kVisible | creation::kEmphasis,
                                command::kLoadErrorOk, "OK"));
   root->files.push_back(std::move(file));

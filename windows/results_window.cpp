@@ -284,7 +284,7 @@ void ResultsWindow::draw_row(int32_t index, uint32_t state, DrawContext& c, cons
       {results_column::kName, e->name_view(), e->name_encoding, kLeft},
       {results_column::kSize, size_text, kNameCp1252, kRight},
       {results_column::kCatalog, catalog.name, catalog.name_encoding, kLeft},
-      {results_column::kType, results_.type_of(*e), kNameCp1252, kLeft},
+      {results_column::kType, results_.type_of(*e), e->type_encoding, kLeft},
       {results_column::kDate, date_text, kNameCp1252, kLeft},
   };
   draw_row_cells(c, *list_, rect, cells, state, font_);

@@ -33,10 +33,12 @@ constexpr size_t kReplaceNameLimit = 40;
 
 }  // namespace
 
-std::string replace_message(std::string_view name, uint16_t encoding) {
-  std::string shown = name_for_drawing(name, encoding);
-  if (shown.size() > kReplaceNameLimit) shown.resize(kReplaceNameLimit);
-  return "A file named \x93" + shown + "\x94 already exists.  Replace the existing file with this one?";
+MessageText replace_message(std::string_view name, uint16_t encoding) {
+  return MessageBuilder()
+      .words("A file named \x93")
+      .name_characters(name, encoding, kReplaceNameLimit)
+      .words("\x94 already exists.  Replace the existing file with this one?")
+      .done();
 }
 
 // [SECTION] "Create Folder"
@@ -111,7 +113,7 @@ void FileDialog::ask_replace(std::string_view name, uint16_t encoding) {
   request.picture_kind = AlertPicture::kCaution;
   request.beep = true;
   request.title = "Replace";
-  request.message = replace_message(name, encoding);
+  request.set_message(replace_message(name, encoding));
   request.button_titles[0] = "Replace";
   request.commands[0] = dialog_command::kReplace;
   request.button_titles[1] = "Cancel";

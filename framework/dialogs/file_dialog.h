@@ -41,6 +41,7 @@
 #include "framework/dialogs/dialog_rows.h"
 #include "services/error.h"
 #include "services/file_system.h"
+#include "services/message_text.h"
 
 namespace vh {
 
@@ -158,8 +159,9 @@ void forget_last_dialog_folder();
 // How the start of the selection of a default name is found: the length
 // selected (the whole name, or the part before a short extension).
 size_t default_name_selection(std::string_view name);
-// The Replace question's message for a name (cut to 40 characters).
-std::string replace_message(std::string_view name, uint16_t encoding);
+// The Replace question's message for a name (cut to 40 characters), quoting
+// it as itself.
+MessageText replace_message(std::string_view name, uint16_t encoding);
 
 // [SECTION] The dialog
 class FileDialog {

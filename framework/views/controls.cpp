@@ -5,6 +5,7 @@
 
 #include "framework/views/container.h"
 #include "framework/views/focus.h"
+#include "framework/views/message_lines.h"
 #include "framework/views/name_text.h"
 #include "framework/views/pictures.h"
 #include "framework/views/resource_container.h"
@@ -148,8 +149,8 @@ void Label::mouse_down(const MouseEvent& e) {
                       parent->to_window({e.x, e.y}));
 }
 
-void Label::set_text(std::string_view text) {
-  set_name(text, kNameCp1252);
+void Label::set_text(std::string_view text, uint16_t encoding) {
+  set_name(text, encoding);
   // A text may run over lines ending in carriage returns; a name may not.
   name_ = false;
 }
@@ -187,6 +188,12 @@ void Label::draw(DrawContext& c, const Rect&, uint32_t) {
                 : alignment == kAlignCentre ? (bounds.left + bounds.right - w) / 2
                                             : bounds.left;
     draw_name(c, f, x, (bounds.top + bounds.bottom - line_height(f)) / 2, &bounds, shown.bytes, shown.encoding, ink);
+    return;
+  }
+  if (!name_ && encoding_ == kNameRawBytes) {
+    // A message quoting a name: its lines drawn as themselves.
+    int alignment = font_object ? font_object->alignment : font_number == 3 ? kAlignRight : kAlignLeft;
+    draw_message_in_box(c, font(), alignment, bounds, text_, encoding_, ink);
     return;
   }
   std::string shown = shown_text();

@@ -64,7 +64,9 @@ class Label : public View {
   void read_record(const uint8_t* data, uint32_t length) override;
   void mouse_down(const MouseEvent& e) override;
   void draw(DrawContext& context, const Rect& update, uint32_t draw_flags) override;
-  void set_text(std::string_view text);
+  // A text of the system's (Windows-1252), or with encoding 1 a UTF-8
+  // message that quotes a name (message_text.h), drawn as itself.
+  void set_text(std::string_view text, uint16_t encoding = 0);
   // A stored name in its encoding (services/names: 0 Windows-1252, 1 raw
   // bytes), drawn as name_text.h says. On a one-line label the last
   // `kept_end` bytes (a path's last name, starting at a character) are

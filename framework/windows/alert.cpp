@@ -6,6 +6,7 @@
 #include "framework/views/container.h"
 #include "framework/views/controls.h"
 #include "framework/views/fonts.h"
+#include "framework/views/message_lines.h"
 #include "framework/views/pictures.h"
 #include "services/appearance.h"
 #include "services/theme_colours.h"
@@ -20,14 +21,34 @@ std::vector<std::unique_ptr<Alert>>& alerts() {
 
 WindowLayer* g_layer = nullptr;
 
-// The alert's message, wrapped in the text column.
+// The alert's message, wrapped in the text column; a message of encoding 1
+// quotes a name as itself.
 class AlertMessage : public View {
  public:
   std::string text;
+  uint16_t encoding = 0;
   void draw(DrawContext& c, const Rect&, uint32_t) override {
-    draw_text_in_box(c, font_for_number(2), kAlignLeft, bounds, text, theme_colour(theme::kLabelText));
+    draw_message_in_box(c, font_for_number(2), kAlignLeft, bounds, text, encoding, theme_colour(theme::kLabelText));
   }
 };
+
+// The message at most 1024 bytes long, cut between characters.
+MessageText shown_message(const AlertRequest& request) { return cut_message(request.message_text(), 1024); }
+
+// Copies the message: the system's texts through the layer, which turns
+// them into UTF-8; a UTF-8 message as it is, with the same line ends.
+void copy_message(WindowLayer& layer, const AlertRequest& request) {
+  if (request.message_encoding != 1) {
+    layer.put_clipboard(request.message);
+    return;
+  }
+  std::string out;
+  for (char c : message_as_utf8(request.message_text())) {
+    out += c;
+    if (c == '\r') out += '\n';
+  }
+  if (!out.empty()) layer.platform().put_clipboard(out);
+}
 
 // The root of an alert: its keys.
 class AlertRoot : public Container {
@@ -36,7 +57,7 @@ class AlertRoot : public Container {
   void key_down(const KeyEvent& e) override {
     const AlertRequest& r = alert->request;
     if ((e.modifiers.has(Mod::kControl) || e.modifiers.has(Mod::kCommand)) && e.code == Key::kC) {
-      alert->window->layer().put_clipboard(r.message);
+      copy_message(alert->window->layer(), r);
       return;
     }
     auto matches = [&](int i) {
@@ -79,13 +100,8 @@ AlertLayout layout_alert(const AlertRequest& request) {
   l.picture = request.picture_kind != AlertPicture::kNone;
   Font f = font_for_number(2);
   int32_t left = l.picture ? 60 : 10;
-  std::string_view message(request.message);
-  if (message.size() > 1024) message = message.substr(0, 1024);
-  int32_t lines = 0;
-  for (std::string_view rest = message; !rest.empty();) {
-    rest.remove_prefix(next_line_length(f, rest, 320));
-    ++lines;
-  }
+  MessageText message = shown_message(request);
+  int32_t lines = message_line_count(f, message.text, message.encoding, 320);
   l.text = {left, 10, left + 320, 10 + lines * line_height(f) + 6};
   l.titles[0] = request.button_titles[0].empty() ? "OK" : request.button_titles[0];
   l.buttons = 1;
@@ -157,7 +173,9 @@ Alert* open_alert(WindowLayer& layer, const AlertRequest& request, bool show_now
   auto message = std::make_unique<AlertMessage>();
   message->flags = view_flag::kWindowHidden | view_flag::kVisible | view_flag::kEnabled;
   message->bounds = l.text;
-  message->text = request.message.substr(0, 1024);
+  MessageText shown = shown_message(request);
+  message->text = std::move(shown.text);
+  message->encoding = shown.encoding;
   root->adopt(std::move(message));
   for (int i = 0; i < l.buttons; ++i) {
     auto button = make_push_button(l.button[i], creation::kVisible | (i == 0 ? creation::kEmphasis : 0u),

@@ -98,7 +98,7 @@ TEST_F(AlertsTest, AlertTextIsCutAt255) {
   std::string file(300, 'f');
   e.source_file = file.c_str();
   e.line = 1;
-  std::string text = error_alert_text(e);
+  std::string text = error_alert_text(e).text;
   EXPECT_EQ(text.size(), 255u);
   // The cut removed the closing parenthesis but the break still happened.
   EXPECT_EQ(text.substr(0, 35), "An unknown error has occurred.\r(ID ");

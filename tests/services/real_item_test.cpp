@@ -96,11 +96,11 @@ TEST(RealItem, DamagedBlocksHaveNoPath) {
 }
 
 TEST(RealItem, TheMissingVolumeMessageQuotesAtMost64Characters) {
-  EXPECT_EQ(missing_volume_text({"Disk", 0}), "Cannot find a volume/disk named \x93" "Disk\x94.");
+  EXPECT_EQ(missing_volume_text({"Disk", 0}).text, "Cannot find a volume/disk named \x93" "Disk\x94.");
   std::string long_name(100, 'x');
-  EXPECT_EQ(missing_volume_text({long_name, 0}), "Cannot find a volume/disk named \x93" + std::string(64, 'x') + "\x94.");
+  EXPECT_EQ(missing_volume_text({long_name, 0}).text, "Cannot find a volume/disk named \x93" + std::string(64, 'x') + "\x94.");
   // A raw name is shown in the message's text encoding.
-  EXPECT_EQ(missing_volume_text({"Caf\xC3\xA9", 1}), "Cannot find a volume/disk named \x93" "Caf\xE9\x94.");
+  EXPECT_EQ(missing_volume_text({"Caf\xC3\xA9", 1}).text, "Cannot find a volume/disk named \x93" "Caf\xE9\x94.");
 }
 
 TEST(RealItem, FileAddressesEscapeWhatIsNotPlain) {

@@ -263,15 +263,18 @@ TEST_F(CatalogsTest, RenamingToAnotherCatalogsNameIgnoringCaseFails) {
 // The question shows a name as the list draws it: a carriage return or a
 // direction control in it neither breaks the question nor turns it round,
 // and a UTF-8 name is not shown as its bytes.
-TEST_F(CatalogsTest, TheDeleteQuestionShowsTheNameAsTheListDrawsIt) {
+TEST_F(CatalogsTest, TheDeleteQuestionShowsTheNameAsItself) {
   struct Case {
     const char* name;
-    const char* shown;
+    const char* message;
+    uint16_t encoding;
   };
+  // A name in another script is quoted as itself, the message then UTF-8.
   const Case cases[] = {
-      {"Two\rLines", "Two?Lines"},
-      {"Evil\xE2\x80\xAEtxt.exe", "Evil?txt.exe"},
-      {"\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE", "????"},
+      {"Two\rLines", "Delete catalog \x93Two?Lines\x94?", 0},
+      {"Evil\xE2\x80\xAEtxt.exe", "Delete catalog \x93" "Evil?txt.exe\x94?", 0},
+      {"\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE",
+       "Delete catalog \xE2\x80\x9C\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE\xE2\x80\x9D?", 1},
   };
   start();
   for (const Case& c : cases) {
@@ -284,11 +287,12 @@ TEST_F(CatalogsTest, TheDeleteQuestionShowsTheNameAsTheListDrawsIt) {
     CatalogRow* row = nullptr;
     for (const auto& r : app->rows().rows())
       if (r->name == c.name) row = r.get();
-    ASSERT_NE(row, nullptr) << c.shown;
+    ASSERT_NE(row, nullptr) << c.message;
     app->ask_delete(row->number);
     Alert* ask = alert_titled("Delete Catalog");
     ASSERT_NE(ask, nullptr);
-    EXPECT_EQ(ask->request.message, std::string("Delete catalog \x93") + c.shown + "\x94?");
+    EXPECT_EQ(ask->request.message, c.message);
+    EXPECT_EQ(ask->request.message_encoding, c.encoding) << c.message;
     close_alerts();
   }
 }

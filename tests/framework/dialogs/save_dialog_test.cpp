@@ -127,13 +127,13 @@ TEST_F(SaveTest, ReplaceAnswersOnlyForTheNameItWasAskedAbout) {
 
 TEST_F(SaveTest, TheReplaceMessageNamesAtMost40Characters) {
   std::string name(39, 'a');
-  EXPECT_NE(replace_message(name + "b", 0).find(name + "b\x94"), std::string::npos);
-  EXPECT_NE(replace_message(name + "bc", 0).find(name + "b\x94"), std::string::npos);
-  EXPECT_EQ(replace_message(name + "bc", 0).find("c\x94"), std::string::npos);
+  EXPECT_NE(replace_message(name + "b", 0).text.find(name + "b\x94"), std::string::npos);
+  EXPECT_NE(replace_message(name + "bc", 0).text.find(name + "b\x94"), std::string::npos);
+  EXPECT_EQ(replace_message(name + "bc", 0).text.find("c\x94"), std::string::npos);
   // Characters, not bytes: a name stored as UTF-8 is cut after 40 of them.
   std::string utf8;
   for (int i = 0; i < 45; ++i) utf8 += "\xC3\xA9";
-  EXPECT_NE(replace_message(utf8, 1).find("\x93" + std::string(40, '\xE9') + "\x94"), std::string::npos);
+  EXPECT_NE(replace_message(utf8, 1).text.find("\x93" + std::string(40, '\xE9') + "\x94"), std::string::npos);
 }
 
 // [SECTION] Typed paths
