@@ -203,7 +203,7 @@ void ResultsWindow::set_icon(uint16_t icon) {
 
 std::string_view ResultsWindow::path_line() const { return path_->text(); }
 
-std::string ResultsWindow::shown_path_line() const { return path_->shown_text(); }
+ShownName ResultsWindow::shown_path_line() const { return path_->shown_name(); }
 
 std::string ResultsWindow::path_text(const ResultEntry& entry, size_t* name_length) const {
   if (name_length) *name_length = 0;

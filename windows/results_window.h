@@ -20,6 +20,7 @@
 #include "engine/search_results.h"
 #include "framework/windows/window.h"
 #include "framework/lists/list_view.h"
+#include "framework/views/name_text.h"
 
 namespace vh {
 
@@ -74,8 +75,10 @@ class ResultsWindow {
   // length of the item's own name at its end (with the "/" of a folder).
   std::string path_text(const ResultEntry& entry, size_t* name_length = nullptr) const;
   // The path line as drawn now: one line, shortened in its middle to the
-  // window's width, the item's own name kept whole at its end.
-  std::string shown_path_line() const;
+  // window's width, the item's own name kept whole at its end; in the
+  // encoding it is drawn in (UTF-8 when the path has characters
+  // Windows-1252 lacks).
+  ShownName shown_path_line() const;
 
   // Every result in the order shown, for an export.
   std::vector<ExportItem> export_items() const;

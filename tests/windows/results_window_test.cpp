@@ -108,7 +108,7 @@ TEST_F(ResultsTest, ADeepPathStaysOneLineWithTheItemsNameInView) {
   const Case cases[] = {
       {"Windows-1252", "folder level ", "needle.ext", "", "needle.ext"},
       {"UTF-8", "\xC3\x9Cn\xC3\xAF-\xE6\x97\xA5 folder ", "needle-na\xC3\xAFve-\xE6\x97\xA5\xE6\x9C\xAC.txt", " | enc=1",
-       "needle-na\xEFve-??.txt"},
+       "needle-na\xC3\xAFve-\xE6\x97\xA5\xE6\x9C\xAC.txt"},
   };
   const Font font = font_for_number(2);
   for (const Case& c : cases) {
@@ -141,15 +141,20 @@ TEST_F(ResultsTest, ADeepPathStaysOneLineWithTheItemsNameInView) {
       SCOPED_TRACE(width);
       resize(width);
       const int32_t room = width - 50;  // the line runs from 45 to 5 short of the right edge
-      std::string shown = results().shown_path_line();
-      EXPECT_LE(measure_text(font, shown), room);
-      EXPECT_GT(measure_text(font, shown), room - 20);  // the room is used
-      EXPECT_EQ(std::count(shown.begin(), shown.end(), '\x85'), 1);
+      const ShownName line = results().shown_path_line();
+      const std::string& shown = line.bytes;
+      EXPECT_LE(measure_name(font, shown, line.encoding), room);
+      EXPECT_GT(measure_name(font, shown, line.encoding), room - 20);  // the room is used
+      // One ellipsis: "\x85" in Windows-1252, U+2026 in UTF-8.
+      const std::string ellipsis = line.encoding == kNameRawBytes ? "\xE2\x80\xA6" : "\x85";
+      size_t at = shown.find(ellipsis);
+      ASSERT_NE(at, std::string::npos) << shown;
+      EXPECT_EQ(shown.find(ellipsis, at + 1), std::string::npos) << shown;
       // The item's name whole, after its folder's "/" or the ellipsis.
       ASSERT_GT(shown.size(), c.drawn_item.size() + 1);
       EXPECT_TRUE(shown.ends_with(c.drawn_item)) << shown;
-      char before = shown[shown.size() - c.drawn_item.size() - 1];
-      EXPECT_TRUE(before == '/' || before == '\x85') << shown;
+      std::string_view before = std::string_view(shown).substr(0, shown.size() - c.drawn_item.size());
+      EXPECT_TRUE(before.ends_with("/") || before.ends_with(ellipsis)) << shown;
       EXPECT_EQ(shown.substr(0, 5), "Deep/");  // the start stays too
       if (!previous.empty()) {
         EXPECT_LT(shown.size(), previous.size());
@@ -168,8 +173,8 @@ TEST_F(ResultsTest, ADeepPathStaysOneLineWithTheItemsNameInView) {
       EXPECT_LT(bottom - top, line_height(font));
     }
     // Wide enough for all of it: nothing is left out.
-    resize(measure_text(font, name_for_drawing(full, kNameRawBytes)) + 50);
-    EXPECT_EQ(results().shown_path_line(), name_for_drawing(full, kNameRawBytes));
+    resize(measure_name(font, full, kNameRawBytes) + 50);
+    EXPECT_EQ(results().shown_path_line().bytes, full);
   }
 }
 
