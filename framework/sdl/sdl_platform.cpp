@@ -7,6 +7,7 @@
 // [SECTION] Windows
 // [SECTION] Clipboard, cursor, sound and the pointer
 #include "framework/sdl/sdl_platform.h"
+#include "framework/sdl/sdl_window_title.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -404,6 +405,7 @@ NativeHandle SdlPlatform::create_window(const Rect& frame, const std::string& ti
   if (SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11) {
     n.x_display = info.info.x11.display;
     n.x_window = info.info.x11.window;
+    set_x11_title(n.x_display, n.x_window, title);
   }
   windows_[h] = n;
   return h;
@@ -475,7 +477,9 @@ std::vector<Rect> SdlPlatform::work_areas() {
 
 void SdlPlatform::set_window_title(NativeHandle window, const std::string& title) {
   auto it = windows_.find(window);
-  if (it != windows_.end()) SDL_SetWindowTitle(it->second.window, title.c_str());
+  if (it == windows_.end()) return;
+  SDL_SetWindowTitle(it->second.window, title.c_str());
+  set_x11_title(it->second.x_display, it->second.x_window, title);
 }
 
 // [SECTION] Clipboard, cursor, sound and the pointer

@@ -10,6 +10,9 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 export ASAN_OPTIONS=detect_leaks=0
+# xdotool reads the words to type, and the window names to find, in the
+# locale's encoding: UTF-8 whatever the caller's locale is.
+export LC_ALL=C.UTF-8
 
 shots=
 [ -n "${2:-}" ] && shots=$(mkdir -p "$2" && cd "$2" && pwd)

@@ -106,7 +106,7 @@ wait_line "^find alpha beta\$" 1 || fail "the pasted words were '$(last_line '^f
 [ "$failures" -eq 0 ] && echo "paste: the two lines arrived as 'alpha beta'"
 
 # 4. With a folder for pictures: the results of "." (every name with an
-# extension) and the browser of "Слова", names in five scripts.
+# extension), names in five scripts.
 if [ -n "$shots" ]; then
   xdotool windowfocus --sync "$main" 2>/dev/null || true
   xdotool key --delay 20 ctrl+f
@@ -123,13 +123,22 @@ if [ -n "$shots" ]; then
   xdotool key --delay 20 ctrl+w
   window_gone "Search Results: [0-9]+ items" || fail "the results stayed"
   find_window "Vellumhoard Find" > /dev/null && xdotool key --delay 20 Escape
-  xdotool windowfocus --sync "$main" 2>/dev/null || true
-  mark
-  xdotool key --delay 20 Home Return
-  wait_line "^browser open Слова$" 5 || fail "the browser of Слова did not open"
-  browser=$(find_window "Слова") || exit 1
-  shot browser-scripts "$browser"
-  echo "pictures: results-scripts.png and browser-scripts.png in $shots"
 fi
+
+# 5. The browser of "Слова": its window carries the name as itself for the
+# window system, both the UTF-8 title window managers read and the older
+# WM_NAME that pagers and tools read (xdotool finds windows by it).
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+mark
+xdotool key --delay 20 Home Return
+wait_line "^browser open Слова$" 5 || fail "the browser of Слова did not open"
+if browser=$(find_window "Слова" 5); then
+  LC_ALL=C.UTF-8 xprop -id "$browser" WM_NAME | grep -q '"Слова"' && echo "title: the browser's WM_NAME is Слова" ||
+    fail "the browser's WM_NAME is $(xprop -id "$browser" WM_NAME)"
+  shot browser-scripts "$browser"
+else
+  fail "no window is named Слова"
+fi
+[ -n "$shots" ] && echo "pictures: results-scripts.png and browser-scripts.png in $shots"
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
