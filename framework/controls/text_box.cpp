@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/windows/window.h"
+#include "framework/windows/window_layer.h"
 #include "framework/views/controls.h"
 #include "framework/views/name_text.h"
 #include "framework/views/pictures.h"
@@ -108,8 +109,18 @@ void TextBox::draw(DrawContext& c, const Rect&, uint32_t) {
       int32_t y = first_baseline_top() + static_cast<int32_t>(line - first_line_) * lh;
       c.set_theme_colour(kTextBoxText);
       c.fill_rect({x, y, x + 1, y + lh});
+      report_caret({x, y, x + 1, y + lh});
     }
   }
+}
+
+void TextBox::report_caret(const Rect& caret) {
+  Window* w = window();
+  if (!w || !parent) return;
+  Point at = parent->to_window({caret.left, caret.top});
+  const Insets& in = w->native.insets;
+  Rect spot{at.x + in.left, at.y + in.top, at.x + in.left + caret.width(), at.y + in.top + caret.height()};
+  w->layer().platform().set_text_input_spot(w->native.handle, spot);
 }
 
 // One line: the selection lit, and an input method's composition, underlined,
@@ -138,6 +149,7 @@ void TextBox::draw_line(DrawContext& c, size_t line, int32_t top, const Rect& in
     c.set_theme_colour(kTextBoxText);
     c.fill_rect({x, top + lh - 1, x + w, top + lh});
     c.fill_rect({x + w, top, x + w + 1, top + lh});  // the caret after it
+    report_caret({x, top, x + 1, top + lh});  // candidates stay by where the composition starts
     run(x + w, after, end, ink);
     return;
   }

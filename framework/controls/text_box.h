@@ -78,6 +78,9 @@ class TextBox : public View {
   int32_t first_baseline_top() const;
   size_t position_at(int32_t x, int32_t y) const;
   void scroll_caret_into_view();
+  // Tells the window system where the caret is drawn (`caret` in the
+  // owner's coordinates), for an input method's candidates.
+  void report_caret(const Rect& caret);
   void draw_line(DrawContext& c, size_t line, int32_t top, const Rect& inside, bool show_selection);
   // After the user changed the text: flag 0x1000 and the changed notice.
   void user_changed();

@@ -516,6 +516,14 @@ void SdlPlatform::set_cursor(Cursor cursor) {
 
 void SdlPlatform::beep() { beep_.play(); }
 
+void SdlPlatform::set_text_input_spot(NativeHandle window, const Rect& caret) {
+  // SDL keeps one spot, for the window with the keys; a box draws its caret
+  // only while its window has them.
+  if (windows_.find(window) == windows_.end()) return;
+  SDL_Rect r{caret.left, caret.top, caret.width(), caret.height()};
+  SDL_SetTextInputRect(&r);
+}
+
 void SdlPlatform::capture_mouse(bool on) {
   captured_ = on;
   if (!on) drag_.end();

@@ -45,6 +45,7 @@ class SdlPlatform : public Platform {
   // A short tone through SDL audio when a sound device opens; else nothing.
   void beep() override;
   void capture_mouse(bool on) override;
+  void set_text_input_spot(NativeHandle window, const Rect& caret) override;
 
  private:
   using Native = SdlNativeWindow;

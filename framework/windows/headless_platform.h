@@ -54,6 +54,7 @@ class HeadlessPlatform : public Platform {
   void set_cursor(Cursor shape) override { cursor = shape; }
   void beep() override { ++beeps; }
   void capture_mouse(bool on) override { captured = on; }
+  void set_text_input_spot(NativeHandle window, const Rect& caret) override { text_input_spot = {window, caret}; }
 
   const ShownWindow* window(NativeHandle handle) const;
 
@@ -83,6 +84,8 @@ class HeadlessPlatform : public Platform {
   int beeps = 0;
   Cursor cursor = Cursor::kArrow;
   bool captured = false;
+  // The last caret a text box reported, and its window.
+  std::pair<NativeHandle, Rect> text_input_spot{};
   NativeHandle focused = 0;
 
  private:

@@ -92,6 +92,10 @@ class Platform : public LoopBackend {
   virtual void beep() = 0;
   // Mouse capture while a button is held (moving windows, pressed boxes).
   virtual void capture_mouse(bool on) = 0;
+  // Where the caret of the text box being typed into stands, in frame
+  // coordinates of its window: an input method puts its list of
+  // candidates beside it.
+  virtual void set_text_input_spot(NativeHandle window, const Rect& caret) = 0;
 };
 
 }  // namespace vh

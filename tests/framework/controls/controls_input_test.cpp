@@ -488,6 +488,32 @@ TEST_F(TextBoxTest, AnInputMethodsCompositionShowsUntilCommitted) {
   EXPECT_NE(picture(), without);
 }
 
+// The window system learns where the caret stands (an input method shows
+// its candidates there): in the frame, inside the box, moving on as
+// characters are typed.
+TEST_F(TextBoxTest, TheCaretsSpotGoesToTheWindowSystem) {
+  make(0);
+  NativeHandle w = window->native.handle;
+  const Insets& in = window->native.insets;
+  std::vector<int32_t> lefts;
+  for (const char* typed : {"", "ab", "\xD0\xBF\xD1\x80"}) {  // then "пр"
+    SCOPED_TRACE(typed);
+    if (*typed) platform.type_utf8(w, typed);
+    settle();
+    layer.update_all();
+    ASSERT_EQ(platform.text_input_spot.first, w);
+    const Rect& spot = platform.text_input_spot.second;
+    EXPECT_GE(spot.left, in.left + 10);
+    EXPECT_LT(spot.right, in.left + 300);
+    EXPECT_GE(spot.top, in.top + 10);
+    EXPECT_LE(spot.bottom, in.top + 36);
+    EXPECT_GT(spot.height(), 0);
+    lefts.push_back(spot.left);
+  }
+  EXPECT_LT(lefts[0], lefts[1]);
+  EXPECT_LT(lefts[1], lefts[2]);
+}
+
 TEST_F(TextBoxTest, PastedLineEndsKeepTheWordsApartInABoxOfOneLine) {
   make(0);
   const char* clipboards[] = {"alpha\nbeta", "alpha\r\nbeta", "alpha\rbeta", "alpha\nbeta\n"};
