@@ -315,6 +315,8 @@ bool TextBox::drop(const MouseEvent& e) {
 
 void TextBox::state_changed(uint16_t old_flags, uint16_t new_flags) {
   constexpr uint16_t kShown = view_flag::kActive | view_flag::kEnabled | view_flag::kWindowStateMask;
+  // A composition belongs to the box with the keys: it goes with them.
+  if ((old_flags & view_flag::kActive) && !(new_flags & view_flag::kActive)) composition_.clear();
   if ((old_flags ^ new_flags) & kShown) invalidate();
 }
 

@@ -488,6 +488,24 @@ TEST_F(TextBoxTest, AnInputMethodsCompositionShowsUntilCommitted) {
   EXPECT_NE(picture(), without);
 }
 
+// A composition goes with the keys: Tab to another box takes it off the
+// first, and what is typed next goes to the second.
+TEST_F(TextBoxTest, ACompositionLeavesWithTheKeys) {
+  make(0);
+  TextBox* other = add(make_text_box({10, 50, 300, 76}, kOn, 61, 0), four_cc("tex2"));
+  layer.activate(window);
+  user.click(four_cc("text"));
+  NativeHandle w = window->native.handle;
+  platform.compose(w, "\xE3\x81\xAB");  // に
+  ASSERT_EQ(box->composition(), "\xE3\x81\xAB");
+  user.key(Key::kTab, {}, '\t');
+  ASSERT_TRUE(other->active());
+  EXPECT_EQ(box->composition(), "");
+  platform.type_utf8(w, "\xE6\x97\xA5");  // 日
+  EXPECT_EQ(box->text(), "");
+  EXPECT_EQ(other->text(), "\xE6\x97\xA5");
+}
+
 // The window system learns where the caret stands (an input method shows
 // its candidates there): in the frame, inside the box, moving on as
 // characters are typed.
