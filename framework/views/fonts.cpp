@@ -194,6 +194,10 @@ size_t next_line_length(const Font& font, std::string_view text, int32_t width) 
     used += advance;
     ++fits;
   }
+  return line_length_within(text, fits);
+}
+
+size_t line_length_within(std::string_view text, size_t fits) {
   for (size_t i = 0; i < fits; ++i)
     if (text[i] == '\r') return i + 1;
   if (fits == text.size()) return fits;

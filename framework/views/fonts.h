@@ -66,6 +66,8 @@ inline constexpr int kAlignCentre = 16;
 // a carriage return ends a line just after it, else the line ends after the
 // last space or "/" of the run that fits, or at the run's end.
 size_t next_line_length(const Font& font, std::string_view text, int32_t width);
+// The line's length by that rule when its first `fits` bytes fit.
+size_t line_length_within(std::string_view text, size_t fits);
 void draw_text_in_box(DrawContext& context, const Font& font, int alignment, const Rect& box,
                       std::string_view text, Colour colour);
 // With a font number: left-aligned, except number 3 which is right-aligned.

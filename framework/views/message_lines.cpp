@@ -40,13 +40,7 @@ size_t next_message_line(const Font& font, std::string_view text, uint16_t encod
     if (measure_name(font, drawn_part(text.substr(0, ends[middle])), encoding) <= width) low = middle;
     else high = middle - 1;
   }
-  size_t fits = ends[low];
-  for (size_t i = 0; i < fits; ++i)
-    if (text[i] == '\r') return i + 1;
-  if (fits == text.size()) return fits;
-  for (size_t i = fits; i-- > 0;)
-    if (text[i] == ' ' || text[i] == '/') return i + 1;
-  return fits;
+  return line_length_within(text, ends[low]);
 }
 
 int32_t message_line_count(const Font& font, std::string_view text, uint16_t encoding, int32_t width) {

@@ -95,6 +95,24 @@ frame_of() {
   done
   eval "$now"
 }
+# Starts the program with its trace on, in $work/home with the data folder
+# $work/data, waits
+# until it is ready and, when $1 is given, has loaded that many catalogs;
+# finds its two windows ($main, $finder) and hides the Find window, which
+# starts in front, by its close box. The log starts afresh.
+start_program() {
+  : > "$work/log"
+  from=0
+  HOME="$work/home" VELLUMHOARD_HOME="$work/data" VELLUMHOARD_TRACE=1 "$build/vellumhoard" > "$work/log" 2>&1 &
+  pid=$!
+  wait_line "^ready$" || { fail "the program did not start"; exit 1; }
+  if [ -n "${1:-}" ]; then wait_line "^loaded $1$" || fail "the $1 catalog(s) did not load"; fi
+  main=$(find_window "Vellumhoard")
+  finder=$(find_window "Vellumhoard Find")
+  frame_of "$finder"
+  xdotool mousemove $((X + 10)) $((Y + 10)) click 1
+  window_gone "Vellumhoard Find" 4 || fail "the close box did not hide the Find window"
+}
 # The content's top-left corner and size of a window: the frame's, 6 right
 # and 22 down (cx, cy, cw, ch).
 content_of() {

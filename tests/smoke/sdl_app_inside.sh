@@ -37,22 +37,9 @@ for d in $(seq 1 12); do
   mkdir -p "$work/home/Holiday Photos/day$d"
   for f in $(seq 1 24); do : > "$work/home/Holiday Photos/day$d/img$f.jpg"; done
 done
-start() {
-  : > "$work/log"
-  from=0
-  HOME="$work/home" VELLUMHOARD_HOME="$work/data" VELLUMHOARD_TRACE=1 "$build/vellumhoard" > "$work/log" 2>&1 &
-  pid=$!
-  wait_line "^ready$" || { fail "the program did not start"; exit 1; }
-  main=$(find_window "Vellumhoard")
-  finder=$(find_window "Vellumhoard Find")
-  # The Find window starts in front; its close box hides it.
-  content_of "$finder"
-  xdotool mousemove $((X + 10)) $((Y + 10)) click 1
-  window_gone "Vellumhoard Find" 3 || fail "the close box did not hide the Find window"
-}
 
 # 1. An empty data folder: an empty Catalogs window, the Find window in front.
-start
+start_program
 [ -d "$work/data/Catalogs" ] && echo "start: the catalogs folder was created" || fail "no catalogs folder"
 wait_line "^rows 0$" 2 || true
 
@@ -143,7 +130,7 @@ quit || fail "Ctrl+Q did not end the program"
 [ -f "$work/data/Vellumhoard.stg" ] && echo "quit: the settings were saved" || fail "no settings file"
 
 # 5. Start again: the row, the frame and the column width came back.
-start
+start_program
 wait_line "^row 0 [0-9]+ [0-9]+ Trip 2026$" || fail "the row did not come back"
 grep -qE "^width 1 310$" "$work/log" && echo "restart: the Name column is 310 wide again" ||
   fail "the Name column width did not come back: $(last_line '^width 1 ')"

@@ -24,16 +24,7 @@ cli add "$work/src/Summer Trip" > /dev/null
 cli add "$work/src/Work Disk" > /dev/null
 [ "$(ls "$work/data/Catalogs" | wc -l)" -eq 2 ] || { fail "the companion did not make two catalogs"; exit 1; }
 
-HOME="$work/home" VELLUMHOARD_HOME="$work/data" VELLUMHOARD_TRACE=1 "$build/vellumhoard" > "$work/log" 2>&1 &
-pid=$!
-wait_line "^ready$" || { fail "the program did not start"; exit 1; }
-wait_line "^loaded 2$" || fail "the two catalogs did not load"
-main=$(find_window "Vellumhoard")
-finder=$(find_window "Vellumhoard Find")
-# The Find window starts in front; its close box hides it.
-content_of "$finder"
-xdotool mousemove $((X + 10)) $((Y + 10)) click 1
-window_gone "Vellumhoard Find" 3 || fail "the close box did not hide the Find window"
+start_program 2
 
 # 1. Ctrl+F shows it again with the name box ready for typing; two words,
 # Return.

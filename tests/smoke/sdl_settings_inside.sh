@@ -65,24 +65,10 @@ cp -r "$source_dir/resources" "$work/src/Resources/"
 cp -r "$source_dir/docs" "$work/src/Manuals/"
 for name in "Source Code" "Resources" "Manuals"; do "$build/vellumhoard-cli" add "$work/src/$name" > /dev/null; done
 
-start() {
-  : > "$work/log"
-  from=0
-  VELLUMHOARD_TRACE=1 "$build/vellumhoard" > "$work/log" 2>&1 &
-  pid=$!
-  wait_line "^ready$" || { fail "the program did not start"; exit 1; }
-  wait_line "^loaded 3$" || fail "the catalogs did not load"
-  main=$(find_window "Vellumhoard")
-  finder=$(find_window "Vellumhoard Find")
-  # The Find window's close box hides it.
-  frame_of "$finder"
-  xdotool mousemove $((X + 10)) $((Y + 10)) click 1
-  window_gone "Vellumhoard Find" 4 || fail "the close box did not hide the Find window"
-}
 # The body of the Name column (the list is sorted by it), below the rows.
 body_x=206 body_y=322
 
-start
+start_program 3
 # 1. Batch Add: Ctrl+B opens its window, the icon blinks once a second,
 # Escape closes it.
 xdotool windowfocus --sync "$main" 2>/dev/null || true
@@ -192,7 +178,7 @@ shot catalogs-window-small-icons "$main"
 quit || fail "Ctrl+Q did not end the program"
 
 # 5. A second run comes back in the saved appearance.
-start
+start_program 3
 wait_pixel "$main" $body_x $body_y "$amber" || true
 now=$(pixel "$main" $body_x $body_y)
 [ "$now" = "$amber" ] && echo "restart: the Catalogs window is drawn in Amber CRT again" ||

@@ -26,19 +26,10 @@ cli add "$work/src/Фото" > /dev/null
 # The letters typed are keys of this layout.
 map_keysyms Cyrillic_pe Cyrillic_er Cyrillic_i Cyrillic_ve Cyrillic_ie Cyrillic_te U732B
 
-HOME="$work/home" VELLUMHOARD_HOME="$work/data" VELLUMHOARD_TRACE=1 "$build/vellumhoard" > "$work/log" 2>&1 &
-pid=$!
-wait_line "^ready$" || { fail "the program did not start"; exit 1; }
-wait_line "^loaded 2$" || fail "the two catalogs did not load"
-main=$(find_window "Vellumhoard")
-finder=$(find_window "Vellumhoard Find")
+start_program 2
 
 # 1. Rename "Фото" to "Фото 2003" by editing its name: the list menu of its
 # row (right click), "Rename Item...", End, " 2003", Return.
-# The Find window starts in front; its close box hides it.
-content_of "$finder"
-xdotool mousemove $((X + 10)) $((Y + 10)) click 1
-window_gone "Vellumhoard Find" 3 || fail "the close box did not hide the Find window"
 xdotool windowfocus --sync "$main" 2>/dev/null || true
 row=$(last_line "^row [0-9]+ [0-9]+ [0-9]+ Фото\$")
 [ -n "$row" ] || { fail "no row for Фото"; exit 1; }
