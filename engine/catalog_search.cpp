@@ -143,8 +143,12 @@ QueryWord query_word(std::string_view word, uint16_t encoding) {
 
 }  // namespace
 
-std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
-                                     const SearchCriteria* criteria) {
+namespace {
+
+// The search over every item below `start`, or over those of `among` alone
+// when given.
+std::vector<uint32_t> search_items(const Catalog* catalog, uint32_t start, const SearchCriteria* criteria,
+                                   const std::vector<uint32_t>* among) {
   const Catalog& c = checked_catalog(catalog);
   if (!criteria) ThrowError(err::kInvalidValue);
   std::vector<uint32_t> results;
@@ -238,6 +242,16 @@ std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
     return true;
   };
 
+  if (among) {
+    // Each of these gets the same test the pass below gives the items whose
+    // signatures pass.
+    for (auto it = std::upper_bound(among->begin(), among->end(), start); it != among->end() && *it <= last; ++it) {
+      if (!matches(*it)) continue;
+      results.push_back(*it);
+      if (results.size() >= maximum) break;
+    }
+    return results;
+  }
   if (common_signature == 0) {
     // No name condition: every item is read, in order.
     for (uint64_t i = uint64_t{start} + 1; i <= last; ++i) {
@@ -271,6 +285,18 @@ std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
     }
   }
   return results;
+}
+
+}  // namespace
+
+std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
+                                     const SearchCriteria* criteria) {
+  return search_items(catalog, start, criteria, nullptr);
+}
+
+std::vector<uint32_t> catalog_search_among(const Catalog* catalog, uint32_t start, const SearchCriteria* criteria,
+                                           const std::vector<uint32_t>& candidates) {
+  return search_items(catalog, start, criteria, &candidates);
 }
 
 }  // namespace vh

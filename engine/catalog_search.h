@@ -46,4 +46,10 @@ bool contains_ignoring_case(std::string_view whole, std::string_view part);
 std::vector<uint32_t> catalog_search(const Catalog* catalog, uint32_t start,
                                      const SearchCriteria* criteria);
 
+// The same search over the given items alone (in increasing order), each
+// tested exactly as catalog_search tests it: when every item that matches
+// is among them, the answer is catalog_search's.
+std::vector<uint32_t> catalog_search_among(const Catalog* catalog, uint32_t start, const SearchCriteria* criteria,
+                                           const std::vector<uint32_t>& candidates);
+
 }  // namespace vh
