@@ -1,5 +1,5 @@
-// One pass over the items: each name's units, its distinct trigrams, and
-// the item appended to each trigram's posting list (kept compressed from
+// One pass over the items: each name's units, its trigrams, and the item
+// appended once to each trigram's posting list (kept compressed from
 // the start, since items come in increasing order). The trigrams are found
 // through an open-addressing table; sorted once at the end.
 #include "engine/name_index_build.h"
@@ -91,7 +91,6 @@ std::vector<uint8_t> build_name_index(const Catalog* catalog) {
   const std::array<char32_t, 256>& narrow = narrow_units();
   PostingTable table;
   SearchUnits units;
-  std::vector<uint64_t> trigrams;
   for (uint32_t i = 0; i < count; ++i) {
     RecordView r;
     if (!record_of_item(c, index, i, r)) continue;
@@ -103,12 +102,9 @@ std::vector<uint8_t> build_name_index(const Catalog* catalog) {
       units.resize(name.size());
       for (size_t k = 0; k < name.size(); ++k) units[k] = narrow[static_cast<uint8_t>(name[k])];
     }
-    trigrams.clear();
-    for (size_t k = 0; k + 3 <= units.size(); ++k) trigrams.push_back(trigram(units[k], units[k + 1], units[k + 2]));
-    std::sort(trigrams.begin(), trigrams.end());
-    trigrams.erase(std::unique(trigrams.begin(), trigrams.end()), trigrams.end());
-    for (uint64_t t : trigrams) {
-      Posting& p = table.at(t);
+    for (size_t k = 0; k + 3 <= units.size(); ++k) {
+      Posting& p = table.at(trigram(units[k], units[k + 1], units[k + 2]));
+      if (p.next == i + 1) continue;  // the name holds it twice
       append_number(p.bytes, i + 1 - p.next);
       p.next = i + 1;
       ++p.items;
