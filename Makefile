@@ -54,14 +54,15 @@ bench:
 fuzz:
 	scripts/install-deps build fuzz
 	CXX=clang++ $(CMAKE_CONFIGURE) -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVH_TESTS=OFF -DVH_FUZZ=ON
-	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_catalog fuzz_appearance fuzz_date fuzz_cli_text fuzz_load_window fuzz_settings
-	mkdir -p fuzz-corpus/catalog fuzz-corpus/appearance fuzz-corpus/date fuzz-corpus/cli_text fuzz-corpus/load_window fuzz-corpus/settings
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_catalog fuzz_appearance fuzz_date fuzz_cli_text fuzz_load_window fuzz_settings fuzz_name_index
+	mkdir -p fuzz-corpus/catalog fuzz-corpus/appearance fuzz-corpus/date fuzz-corpus/cli_text fuzz-corpus/load_window fuzz-corpus/settings fuzz-corpus/name_index
 	$(BUILD)-fuzz/fuzz_catalog -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -max_len=8192 fuzz-corpus/catalog fuzz/seeds/catalog
 	$(BUILD)-fuzz/fuzz_appearance -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -max_len=16384 fuzz-corpus/appearance fuzz/seeds/appearance
 	$(BUILD)-fuzz/fuzz_date -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -max_len=512 fuzz-corpus/date fuzz/seeds/date
 	$(BUILD)-fuzz/fuzz_cli_text -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -max_len=4096 fuzz-corpus/cli_text fuzz/seeds/cli_text
 	$(BUILD)-fuzz/fuzz_load_window -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -max_len=4096 fuzz-corpus/load_window fuzz/seeds/load_window
 	$(BUILD)-fuzz/fuzz_settings -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -max_len=2048 fuzz-corpus/settings fuzz/seeds/settings
+	$(BUILD)-fuzz/fuzz_name_index -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -max_len=8192 fuzz-corpus/name_index
 
 # Installs both programs, the desktop entry and the icon (PREFIX, DESTDIR).
 PREFIX ?= /usr/local
