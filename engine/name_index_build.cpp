@@ -35,39 +35,44 @@ void append_number(std::vector<uint8_t>& out, uint32_t value) {
   out.push_back(static_cast<uint8_t>(value));
 }
 
-// Trigram to posting list, by open addressing.
+// Trigram to posting list, by open addressing; the slots hold the trigrams
+// themselves, so a probe reads no posting.
 class PostingTable {
  public:
-  PostingTable() { slots_.assign(1u << 16, kEmpty); }
+  PostingTable() { slots_.assign(1u << 14, Slot{}); }
 
   Posting& at(uint64_t trigram) {
     size_t mask = slots_.size() - 1;
     for (size_t s = hash(trigram) & mask;; s = (s + 1) & mask) {
-      uint32_t slot = slots_[s];
-      if (slot == kEmpty) {
-        slots_[s] = static_cast<uint32_t>(postings_.size());
+      Slot& slot = slots_[s];
+      if (slot.posting == kEmpty) {
+        slot = Slot{trigram, static_cast<uint32_t>(postings_.size())};
         postings_.push_back(Posting{trigram, 0, 0, {}});
         if (postings_.size() * 2 > slots_.size()) grow();
         return postings_.back();
       }
-      if (postings_[slot].trigram == trigram) return postings_[slot];
+      if (slot.trigram == trigram) return postings_[slot.posting];
     }
   }
   std::vector<Posting>& postings() { return postings_; }
 
  private:
   static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
-  static size_t hash(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20); }
+  struct Slot {
+    uint64_t trigram = 0;
+    uint32_t posting = kEmpty;
+  };
+  static size_t hash(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 29); }
   void grow() {
-    slots_.assign(slots_.size() * 2, kEmpty);
+    slots_.assign(slots_.size() * 2, Slot{});
     size_t mask = slots_.size() - 1;
     for (uint32_t i = 0; i < postings_.size(); ++i) {
       size_t s = hash(postings_[i].trigram) & mask;
-      while (slots_[s] != kEmpty) s = (s + 1) & mask;
-      slots_[s] = i;
+      while (slots_[s].posting != kEmpty) s = (s + 1) & mask;
+      slots_[s] = Slot{postings_[i].trigram, i};
     }
   }
-  std::vector<uint32_t> slots_;
+  std::vector<Slot> slots_;
   std::vector<Posting> postings_;
 };
 
