@@ -77,7 +77,9 @@ std::vector<uint32_t> name_index_items(const NameIndexView& index, uint64_t trig
   uint32_t start = read_be32(entry + kKeyStart);
   uint32_t end = low + 1 < index.key_count ? read_be32(entry + kKeySize + kKeyStart) : index.postings_length;
   uint32_t count = read_be32(entry + kKeyItems);
-  if (start > end || end > index.postings_length || count > index.item_count) ThrowError(err::kCorrupt);
+  // Every item takes one byte at least: a larger count is damage, and must
+  // not decide how much room is made.
+  if (start > end || end > index.postings_length || count > end - start) ThrowError(err::kCorrupt);
   items.reserve(count);
   const uint8_t* p = index.postings + start;
   const uint8_t* p_end = index.postings + end;

@@ -4,6 +4,9 @@
 #include "engine/indexed_search.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
 
 #include <functional>
 #include <random>
@@ -363,6 +366,29 @@ TEST(NameIndex, ADamagedPostingListFallsBackToTheScan) {
     EXPECT_GT(refused, 0) << t.what;
   }
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// A list claiming more items than its bytes can hold is refused before any
+// room is made for them: with 4 GB of address space, not 16 GB of room for
+// a damaged count (which would end the process), just err::kCorrupt.
+TEST(NameIndexDeathTest, AListLongerThanItsBytesIsRefused) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  CatalogPtr c = sample_catalog();
+  std::vector<uint8_t> bytes = build_name_index(c.get());
+  write_be32(bytes.data() + kItemCountOffset, 0xFFFFFFFFu);
+  write_be32(bytes.data() + kHeaderSize + kKeyItems, 0xFFFFFFF0u);
+  reseal(bytes);
+  NameIndexView index = open_name_index(bytes.data(), bytes.size());
+  uint64_t first = read_be64(bytes.data() + kHeaderSize + kKeyTrigram);
+  auto read_with_little_room = [&] {
+    rlimit limit;
+    limit.rlim_cur = limit.rlim_max = rlim_t{4} << 30;
+    setrlimit(RLIMIT_AS, &limit);
+    std::_Exit(test::error_code_of([&] { name_index_items(index, first); }) == err::kCorrupt ? 0 : 1);
+  };
+  EXPECT_EXIT(read_with_little_room(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 // Random changes behind a resealed checksum: opening and reading every list
 // either succeed with items of the catalog or fail with an error.
