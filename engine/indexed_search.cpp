@@ -35,19 +35,25 @@ std::optional<std::vector<uint64_t>> query_trigrams(const SearchCriteria& criter
   return trigrams;
 }
 
-// The items holding every trigram. Raises err::kCorrupt for a damaged list.
+// The items holding the query's rarest trigrams: the lists are read from
+// the shortest, and a list far longer than the candidates left is not read
+// at all (the candidates are tested one by one anyway; reading it would
+// cost more than it could save). Raises err::kCorrupt for a damaged list.
 std::vector<uint32_t> candidates_of(const NameIndexView& index, const std::vector<uint64_t>& trigrams) {
-  std::vector<std::vector<uint32_t>> lists;
+  std::vector<std::pair<uint32_t, uint64_t>> by_count;
   for (uint64_t t : trigrams) {
-    lists.push_back(name_index_items(index, t));
-    if (lists.back().empty()) return {};
+    uint32_t count = name_index_count(index, t);
+    if (count == 0) return {};
+    by_count.push_back({count, t});
   }
-  std::sort(lists.begin(), lists.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
-  std::vector<uint32_t> common = std::move(lists[0]);
+  std::sort(by_count.begin(), by_count.end());
+  std::vector<uint32_t> common = name_index_items(index, by_count[0].second);
   std::vector<uint32_t> kept;
-  for (size_t l = 1; l < lists.size() && !common.empty(); ++l) {
+  for (size_t l = 1; l < by_count.size() && !common.empty(); ++l) {
+    if (by_count[l].first / 64 > common.size()) break;
+    std::vector<uint32_t> list = name_index_items(index, by_count[l].second);
     kept.clear();
-    std::set_intersection(common.begin(), common.end(), lists[l].begin(), lists[l].end(), std::back_inserter(kept));
+    std::set_intersection(common.begin(), common.end(), list.begin(), list.end(), std::back_inserter(kept));
     common.swap(kept);
   }
   return common;

@@ -62,18 +62,32 @@ bool name_index_fits(const NameIndexView& index, const Catalog* catalog) {
   return name_index_matches_shape(index, catalog) && index.catalog_check == catalog_fingerprint(*catalog);
 }
 
-std::vector<uint32_t> name_index_items(const NameIndexView& index, uint64_t trigram) {
-  std::vector<uint32_t> items;
-  // The key, by halving the table.
+namespace {
+
+// The number of the key for `trigram`, or key_count when there is none.
+uint32_t key_of(const NameIndexView& index, uint64_t trigram) {
   uint32_t low = 0, high = index.key_count;
   while (low < high) {
     uint32_t middle = low + (high - low) / 2;
     if (read_be64(index.keys + uint64_t{middle} * kKeySize + kKeyTrigram) < trigram) low = middle + 1;
     else high = middle;
   }
+  if (low < index.key_count && read_be64(index.keys + uint64_t{low} * kKeySize + kKeyTrigram) == trigram) return low;
+  return index.key_count;
+}
+
+}  // namespace
+
+uint32_t name_index_count(const NameIndexView& index, uint64_t trigram) {
+  uint32_t key = key_of(index, trigram);
+  return key == index.key_count ? 0 : read_be32(index.keys + uint64_t{key} * kKeySize + kKeyItems);
+}
+
+std::vector<uint32_t> name_index_items(const NameIndexView& index, uint64_t trigram) {
+  std::vector<uint32_t> items;
+  uint32_t low = key_of(index, trigram);
   if (low == index.key_count) return items;
   const uint8_t* entry = index.keys + uint64_t{low} * kKeySize;
-  if (read_be64(entry + kKeyTrigram) != trigram) return items;
   uint32_t start = read_be32(entry + kKeyStart);
   uint32_t end = low + 1 < index.key_count ? read_be32(entry + kKeySize + kKeyStart) : index.postings_length;
   uint32_t count = read_be32(entry + kKeyItems);

@@ -43,6 +43,10 @@ bool name_index_fits(const NameIndexView& index, const Catalog* catalog);
 // and image length.
 bool name_index_matches_shape(const NameIndexView& index, const Catalog* catalog);
 
+// How many items hold `trigram` (0 when it is not in the index), from the
+// key table alone.
+uint32_t name_index_count(const NameIndexView& index, uint64_t trigram);
+
 // The items whose names hold `trigram`, in increasing order (none when it
 // is not in the index). Raises err::kCorrupt for a damaged posting list.
 std::vector<uint32_t> name_index_items(const NameIndexView& index, uint64_t trigram);

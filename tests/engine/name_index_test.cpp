@@ -244,6 +244,37 @@ TEST(NameIndex, ShortWordsAndNoWordsAreScanned) {
   }
 }
 
+// A query with a rare trigram and a common one: the common list is left
+// unread and the candidates of the rare one are tested in full.
+TEST(NameIndex, RareAndCommonTrigramsTogether) {
+  std::string tree = "Root/\n";
+  for (int i = 0; i < 200; ++i) tree += "  xyz file " + std::to_string(i) + ".txt\n";
+  tree += "  qqxyz.txt\n  qqx.doc\n  xyz qq.txt\n";
+  CatalogPtr c = build_catalog(tree);
+  std::vector<uint8_t> bytes = build_name_index(c.get());
+  NameIndexView index = open_name_index(bytes.data(), bytes.size());
+  struct Case {
+    const char* query;
+    uint32_t options;
+    Items items;
+  } cases[] = {
+      {"qqxyz", 0, {201}},
+      {"qqx xyz", 0, {201}},
+      {"XYZ .tx qqx", 0, {201}},
+      {"xyz qq", kSearchExactPhrase, {203}},
+      {"qqx file", 0, {}},
+  };
+  for (const Case& t : cases) {
+    SearchCriteria k;
+    k.name_text.assign(t.query);
+    k.options = t.options;
+    SearchPath path;
+    EXPECT_EQ(indexed_catalog_search(c.get(), &index, 0, &k, &path), t.items) << t.query;
+    EXPECT_EQ(path, SearchPath::kIndex) << t.query;
+    EXPECT_EQ(catalog_search(c.get(), 0, &k), t.items) << t.query;
+  }
+}
+
 // The checksum written over the header and the rest again, after a change
 // made on purpose: then only the reader's own checks stand between the
 // bytes and a read outside them.
