@@ -62,7 +62,7 @@ fuzz:
 	$(BUILD)-fuzz/fuzz_cli_text -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -max_len=4096 fuzz-corpus/cli_text fuzz/seeds/cli_text
 	$(BUILD)-fuzz/fuzz_load_window -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -max_len=4096 fuzz-corpus/load_window fuzz/seeds/load_window
 	$(BUILD)-fuzz/fuzz_settings -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -max_len=2048 fuzz-corpus/settings fuzz/seeds/settings
-	$(BUILD)-fuzz/fuzz_name_index -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -max_len=8192 fuzz-corpus/name_index
+	$(BUILD)-fuzz/fuzz_name_index -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) -max_len=8192 fuzz-corpus/name_index fuzz/seeds/name_index
 
 # Installs both programs, the desktop entry and the icon (PREFIX, DESTDIR).
 PREFIX ?= /usr/local
