@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "services/characters.h"
 #include "services/deferred_ops.h"
 #include "services/encoding.h"
 #include "services/folder_lock.h"
@@ -74,11 +75,8 @@ FileAction publish_catalog(const ItemRef* catalogs_folder, PendingFile& file, st
     case NameClash::kNumber:
       break;
   }
-  std::string_view stem = name.substr(0, std::min<size_t>(name.size(), 250));
-  // A stem of raw (UTF-8) bytes is cut on a character boundary.
-  if (encoding == kEncodingRaw)
-    while (!stem.empty() && stem.size() < name.size() && (static_cast<unsigned char>(name[stem.size()]) & 0xC0) == 0x80)
-      stem.remove_suffix(1);
+  // The stem is cut between characters.
+  std::string_view stem = name.substr(0, prefix_within(name, encoding, 250));
   for (unsigned n = 2; n <= 99; ++n) {
     std::string numbered = std::string(stem) + number_text(n);
     if (!holder(numbered) && file.publish(numbered, encoding)) return written({numbered, encoding});

@@ -210,6 +210,7 @@ std::vector<uint32_t> search_items(const Catalog* catalog, uint32_t start, const
   const uint8_t* image = c.image.get();
   const char* image_end = reinterpret_cast<const char*>(image) + c.used;
   // Whether item `i` (its signature passed) meets every criterion.
+  SearchUnits name_units;  // one buffer for every name of encoding 1
   auto matches = [&](uint32_t i) {
     uint32_t signature = read_be32(index.signatures + 4 * uint64_t{i});
     bool may_narrow = narrow_possible && (signature & narrow_signature) == narrow_signature;
@@ -231,7 +232,7 @@ std::vector<uint32_t> search_items(const Catalog* catalog, uint32_t start, const
     std::string_view name = r.name();
     if (r.encoding() == 1) {
       if (!may_raw) return false;
-      SearchUnits name_units = search_units(name, 1);
+      search_units_into(name, 1, name_units);
       for (const QueryWord& word : words)
         if (!word.found_in_raw(name_units)) return false;
       return true;

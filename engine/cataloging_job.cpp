@@ -6,30 +6,16 @@
 #include "engine/catalog_search.h"
 #include "framework/loop/event_loop.h"
 #include "services/folder_lock.h"
+#include "services/characters.h"
 #include "services/text_tables.h"
-#include "services/utf8_cut.h"
 #include "services/volumes.h"
 
 namespace vh {
 
-namespace {
-
-size_t character_count(std::string_view text, uint16_t encoding) {
-  if (encoding != kEncodingRaw) return text.size();
-  size_t n = 0;
-  for (char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-}  // namespace
-
 // A name of raw bytes is cut at 63 characters, never inside one, and keeps
 // its encoding (the caller's).
 std::string catalog_name_for(std::string_view display_name, uint16_t encoding) {
-  size_t cut = std::min<size_t>(display_name.size(), 63);
-  if (encoding == kEncodingRaw) cut = utf8_prefix_bytes(display_name, 63);
-  std::string name(display_name.substr(0, cut));
+  std::string name(display_name.substr(0, characters_prefix(display_name, encoding, 63)));
   size_t colon = name.find(':');
   if (colon != std::string::npos) name[colon] = ' ';
   for (char& c : name)

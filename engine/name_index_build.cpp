@@ -102,7 +102,7 @@ std::vector<uint8_t> build_name_index(const Catalog* catalog) {
     std::string_view name = r.name();
     if (name.size() < 3) continue;
     if (r.encoding() == 1) {
-      units = search_units(name, 1);
+      search_units_into(name, 1, units);
     } else {
       units.resize(name.size());
       for (size_t k = 0; k < name.size(); ++k) units[k] = narrow[static_cast<uint8_t>(name[k])];

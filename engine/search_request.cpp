@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "services/encoding.h"
-#include "services/utf8_cut.h"
+#include "services/characters.h"
 
 namespace vh {
 namespace {
@@ -42,7 +42,7 @@ SearchCriteria search_criteria(const SearchRequest& request) {
   if (request.name_encoding != 1 || narrow) {
     c.name_text.assign(narrow ? *narrow : request.name_text);
   } else {
-    c.name_text.assign(std::string_view(request.name_text).substr(0, utf8_cut(request.name_text, Str255::kCapacity)));
+    c.name_text.assign(std::string_view(request.name_text).substr(0, prefix_within(request.name_text, 1, Str255::kCapacity)));
     c.name_encoding = 1;
   }
   if (request.phrase) c.options |= kSearchExactPhrase;

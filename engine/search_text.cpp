@@ -33,16 +33,22 @@ const std::array<uint8_t, 256> kSearchFoldBytes = make_fold_bytes();
 
 SearchUnits search_units(std::string_view text, uint16_t encoding) {
   SearchUnits units;
+  search_units_into(text, encoding, units);
+  return units;
+}
+
+void search_units_into(std::string_view text, uint16_t encoding, SearchUnits& units) {
+  units.clear();
   units.reserve(text.size());
   if (encoding != 1) {
     for (char c : text) units += byte_unit(static_cast<unsigned char>(c));
-    return units;
+    return;
   }
   size_t i = 0;
   while (i < text.size()) {
     unsigned char b = static_cast<unsigned char>(text[i]);
     if (b < 0x80) {
-      units += static_cast<char32_t>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+      units += static_cast<char32_t>(fold_code_point(b));
       ++i;
     } else if (std::optional<uint32_t> cp = decode_utf8_char(text, i)) {
       units += static_cast<char32_t>(fold_code_point(*cp));
@@ -51,7 +57,6 @@ SearchUnits search_units(std::string_view text, uint16_t encoding) {
       ++i;
     }
   }
-  return units;
 }
 
 std::optional<std::string> search_units_cp1252(const SearchUnits& units) {

@@ -20,6 +20,9 @@ inline constexpr char32_t kByteUnit = 0x110000;
 
 // The units of a text of encoding 0 (Windows-1252) or 1 (UTF-8).
 SearchUnits search_units(std::string_view text, uint16_t encoding);
+// The same into `out` (its old contents go), so a loop over many names
+// reuses one buffer.
+void search_units_into(std::string_view text, uint16_t encoding, SearchUnits& out);
 
 // For names of encoding 0: the byte standing for each byte's unit (the
 // smallest byte with the same unit), so two bytes match exactly when their

@@ -4,36 +4,37 @@
 #include <optional>
 
 #include "services/encoding.h"
-#include "services/utf8_cut.h"
+#include "services/characters.h"
 
 namespace vh {
 namespace {
 
-constexpr char kMark = '?';
-
-// Characters that would not show as themselves in a line of a message.
+// Characters that would not show as themselves in a line of text.
 bool hidden(uint32_t code_point) {
   return code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0) || is_direction_control(code_point);
 }
 
 void append_name(std::string& out, std::string_view bytes, uint16_t encoding) {
-  if (encoding != 1) {
-    for (char c : bytes) {
-      uint32_t code_point = cp1252_to_unicode(static_cast<unsigned char>(c));
-      if (code_point == 0 || hidden(code_point)) out += kMark;
-      else append_utf8(out, code_point);
-    }
-    return;
-  }
-  for (size_t i = 0; i < bytes.size();) {
-    std::optional<uint32_t> code_point = decode_utf8_char(bytes, i);
-    if (!code_point) ++i;
-    if (!code_point || hidden(*code_point)) out += kMark;
-    else append_utf8(out, *code_point);
-  }
+  out += shown_name_utf8(bytes, encoding, '?');
 }
 
 }  // namespace
+
+std::string shown_name_utf8(std::string_view bytes, uint16_t encoding, uint32_t mark) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    std::optional<uint32_t> code_point;
+    if (encoding != 1) {
+      uint32_t cp = cp1252_to_unicode(static_cast<unsigned char>(bytes[i++]));
+      if (cp != 0) code_point = cp;
+    } else if (!(code_point = decode_utf8_char(bytes, i))) {
+      ++i;
+    }
+    append_utf8(out, !code_point || hidden(*code_point) ? mark : *code_point);
+  }
+  return out;
+}
 
 MessageBuilder& MessageBuilder::words(std::string_view cp1252) {
   utf8_ += cp1252_to_utf8(cp1252);
@@ -41,13 +42,13 @@ MessageBuilder& MessageBuilder::words(std::string_view cp1252) {
 }
 
 MessageBuilder& MessageBuilder::name(std::string_view bytes, uint16_t encoding, size_t max_bytes) {
-  size_t kept = encoding == 1 ? utf8_cut(bytes, max_bytes) : std::min(bytes.size(), max_bytes);
+  size_t kept = prefix_within(bytes, encoding, max_bytes);
   append_name(utf8_, bytes.substr(0, kept), encoding);
   return *this;
 }
 
 MessageBuilder& MessageBuilder::name_characters(std::string_view bytes, uint16_t encoding, size_t max_characters) {
-  size_t kept = encoding == 1 ? utf8_prefix_bytes(bytes, max_characters) : std::min(bytes.size(), max_characters);
+  size_t kept = characters_prefix(bytes, encoding, max_characters);
   append_name(utf8_, bytes.substr(0, kept), encoding);
   return *this;
 }
@@ -63,7 +64,7 @@ MessageText MessageBuilder::done() const {
 }
 
 MessageText cut_message(MessageText message, size_t max_bytes) {
-  size_t kept = message.encoding == 1 ? utf8_cut(message.text, max_bytes) : std::min(message.text.size(), max_bytes);
+  size_t kept = prefix_within(message.text, message.encoding, max_bytes);
   message.text.resize(kept);
   return message;
 }

@@ -43,6 +43,11 @@ class MessageBuilder {
   std::string utf8_;  // the message so far
 };
 
+// A stored name (encoding 0 Windows-1252, 1 raw bytes) as UTF-8 with every
+// character that would not show as itself in a line of text (a byte that
+// is no character, a control, a direction control) as `mark`.
+std::string shown_name_utf8(std::string_view bytes, uint16_t encoding, uint32_t mark);
+
 // A message cut to at most `max_bytes` bytes, between characters.
 MessageText cut_message(MessageText message, size_t max_bytes);
 

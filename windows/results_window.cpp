@@ -15,6 +15,7 @@
 #include "framework/views/name_text.h"
 #include "framework/views/pictures.h"
 #include "services/big_endian.h"
+#include "services/characters.h"
 #include "services/date_formatter.h"
 #include "services/number_text.h"
 #include "services/theme_colours.h"
@@ -226,10 +227,8 @@ std::string ResultsWindow::path_text(const ResultEntry& entry, size_t* name_leng
       // The catalogued root was named otherwise: the catalog says where.
       path += '[';
       std::string_view catalog = row->name;
-      size_t cut = std::min(catalog.size(), kPathCatalogName);
-      // A UTF-8 name is cut between characters.
-      if (row->name_encoding != kNameCp1252)
-        while (cut > 0 && cut < catalog.size() && (static_cast<uint8_t>(catalog[cut]) & 0xC0) == 0x80) --cut;
+      // Cut between characters.
+      size_t cut = prefix_within(catalog, row->name_encoding, kPathCatalogName);
       append_utf8_name(path, catalog.substr(0, cut), row->name_encoding);
       path += "]  ";
     }

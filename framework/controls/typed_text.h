@@ -1,14 +1,15 @@
 // Typed text in its two forms, as names have them: Windows-1252 (encoding 0)
 // while every character has a Windows-1252 code, UTF-8 (encoding 1) once one
-// has not. Positions are byte offsets; a character is one byte of encoding
-// 0, or one UTF-8 sequence of encoding 1 (a malformed byte is a character
-// of its own), and the caret only ever stands between characters.
+// has not. Its characters are those of services/characters.h, and the
+// caret only ever stands between them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "services/characters.h"
 
 namespace vh {
 
@@ -24,21 +25,6 @@ TypedText typed_text_from_utf8(std::string_view utf8);
 // The form a text of either encoding is kept in (a name of encoding 1 that
 // Windows-1252 can hold becomes encoding 0).
 TypedText typed_text(std::string_view bytes, uint16_t encoding);
-
-// The character boundary after and before a position (the text's ends stay).
-size_t next_character(std::string_view bytes, uint16_t encoding, size_t position);
-size_t previous_character(std::string_view bytes, uint16_t encoding, size_t position);
-// The character starting at a position as a code point (a malformed byte
-// gives 0xFFFD).
-uint32_t character_at(std::string_view bytes, uint16_t encoding, size_t position);
-
-// How many characters a text holds, and how many bytes its first `count`
-// characters take.
-size_t character_count(std::string_view bytes, uint16_t encoding);
-size_t characters_prefix(std::string_view bytes, uint16_t encoding, size_t count);
-// The longest start of a text, cut between characters, of at most
-// `max_bytes` bytes: its length.
-size_t prefix_within(std::string_view bytes, uint16_t encoding, size_t max_bytes);
 
 // Letters and digits of every script and the underscore: what words are
 // made of. Punctuation, symbols, spaces and controls are not.

@@ -2,7 +2,9 @@
 #include "framework/views/name_text.h"
 
 #include "framework/views/text_layout.h"
+#include "services/characters.h"
 #include "services/encoding.h"
+#include "services/message_text.h"
 
 namespace vh {
 namespace {
@@ -36,24 +38,9 @@ std::string name_for_drawing(std::string_view bytes, uint16_t encoding) {
 }
 
 std::string name_as_utf8(std::string_view bytes, uint16_t encoding) {
-  std::string utf8 = encoding != kNameRawBytes ? cp1252_to_utf8(bytes) : valid_utf8(bytes);
   // The window system lays titles out itself: a control or a direction
   // control would act there instead of showing.
-  std::string out;
-  out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
-    size_t start = i;
-    std::optional<uint32_t> cp = decode_utf8_char(utf8, i);
-    if (!cp) {  // cannot happen: the text is valid UTF-8
-      ++i;
-      append_utf8(out, 0xFFFD);
-    } else if (*cp < 0x20 || (*cp >= 0x7F && *cp < 0xA0) || is_direction_control(*cp)) {
-      append_utf8(out, 0xFFFD);
-    } else {
-      out.append(utf8, start, i - start);
-    }
-  }
-  return out;
+  return shown_name_utf8(bytes, encoding, 0xFFFD);
 }
 
 int32_t measure_name(const Font& font, std::string_view bytes, uint16_t encoding) {
@@ -73,10 +60,7 @@ void draw_name(DrawContext& context, const Font& font, int32_t x, int32_t top, c
 std::vector<size_t> character_starts(std::string_view bytes, uint16_t encoding) {
   std::vector<size_t> starts;
   starts.reserve(bytes.size() + 1);
-  for (size_t i = 0; i < bytes.size();) {
-    starts.push_back(i);
-    if (encoding != kNameRawBytes || !decode_utf8_char(bytes, i)) ++i;
-  }
+  for (size_t i = 0; i < bytes.size(); i = next_character(bytes, encoding, i)) starts.push_back(i);
   starts.push_back(bytes.size());
   return starts;
 }
